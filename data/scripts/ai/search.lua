@@ -437,10 +437,6 @@ local function SearchRoot(cfg, n, mat, diff, empties, t)
       bestX, bestY = xs[nb], ys[nb]
     end
     Publish(xs, ys, vals, n, exact and 1 or cfg.scale)
-    if cfg.trace then
-      io.stderr:write(string.format("empties %d depth %d nodes %d best %d%d value %d clock %.3f\n",
-        empties, depth, S.nodes, bestX, bestY, vals[bi], os.clock()))
-    end
     -- No new iteration once the result is proven, the end is in reach, or the next iteration
     -- (several times the nodes of all before it) would overrun the budget.
     if vals[bi] >= WIN / 2 or vals[bi] <= -WIN / 2 or depth >= empties or IsBroken() then break end
