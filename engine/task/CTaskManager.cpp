@@ -4,8 +4,7 @@
 
 #include "platform/os/DebugOutput.h"
 
-namespace Vantor {
-namespace Task {
+using Vantor::Task::ITask;
 
 CTaskManager::CTaskManager() = default;
 
@@ -75,5 +74,3 @@ void CTaskManager::FinalizeAll(void* ctx) {
   for (size_t i = 0; i < tasks_.size(); ++i) tasks_[i]->Finalize(ctx);
 }
 
-}  // namespace Task
-}  // namespace Vantor

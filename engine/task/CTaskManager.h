@@ -8,9 +8,6 @@
 
 #include "engine/task/ITask.h"
 
-namespace Vantor {
-namespace Task {
-
 class CTaskManager {
 public:
   CTaskManager();
@@ -20,27 +17,30 @@ public:
   CTaskManager& operator=(const CTaskManager&) = delete;
 
   // Appends the task; the list owns it from then on.
-  void AddTask(ITask* task);
+  void AddTask(Vantor::Task::ITask* task);
   // One update pass: updates, deletion of the tasks removed in the previous pass, removal of
   // the killed tasks, their Finalize.
   void Update(void* ctx);
   void Draw(void* ctx);
   // The first task in list order with that type id (killed ones still in the list included).
-  ITask* FindTask(int typeId);
+  Vantor::Task::ITask* FindTask(int typeId);
   // Kills every task with that type id; writes one "DeleteTask:%d, %d\n" line per task visited.
   void DeleteTask(int typeId);
   int GetTaskCount();
   // 0 <= index < GetTaskCount().
-  ITask* GetTask(int index);
+  Vantor::Task::ITask* GetTask(int index);
   // Finalize of every active task in list order; the tasks stay in the list.
   void FinalizeAll(void* ctx);
 
 private:
-  std::vector<ITask*> killedTasks_;  // owned: removed and finalised, deleted in the next pass
-  std::vector<ITask*> tasks_;        // owned: the active list, in order of insertion
+  // owned: removed and finalised, deleted in the next pass
+  std::vector<Vantor::Task::ITask*> killedTasks_;
+  // owned: the active list, in order of insertion
+  std::vector<Vantor::Task::ITask*> tasks_;
 };
 
+namespace Vantor {
+namespace Task {
+using ::CTaskManager;
 }  // namespace Task
 }  // namespace Vantor
-
-using Vantor::Task::CTaskManager;
