@@ -53,7 +53,7 @@ TEST_F(DeviceTest, DefaultCullRemovesCounterClockwiseOnScreen) {
   // Screen clockwise (y down): top-left, top-right, bottom-left. Kept by the default cull.
   DrawTriangle(0, 0, 32, 0, 0, 32, gfx::MakeColour(255, 255, 0, 0));
   // Screen counter-clockwise: removed.
-  DrawTriangle(63, 0, 63, 32, 33, 0, gfx::MakeColour(255, 0, 255, 0));
+  DrawTriangle(63, 0, 33, 0, 63, 32, gfx::MakeColour(255, 0, 255, 0));
   PixelView px(*device_, *device_->GetBackBuffer());
   EXPECT_EQ(px.At(2, 2), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(px.At(61, 2), (Rgba{0, 0, 0, 0}));
@@ -62,7 +62,7 @@ TEST_F(DeviceTest, DefaultCullRemovesCounterClockwiseOnScreen) {
   EXPECT_EQ(device_->GetRenderState(gfx::RenderState::CullMode), gfx::CullClockwise);
   device_->Clear(gfx::ClearTarget | gfx::ClearDepth, 0, 1.0f, 0);
   DrawTriangle(0, 0, 32, 0, 0, 32, gfx::MakeColour(255, 255, 0, 0));
-  DrawTriangle(63, 0, 63, 32, 33, 0, gfx::MakeColour(255, 0, 255, 0));
+  DrawTriangle(63, 0, 33, 0, 63, 32, gfx::MakeColour(255, 0, 255, 0));
   PixelView px2(*device_, *device_->GetBackBuffer());
   EXPECT_EQ(px2.At(2, 2), (Rgba{0, 0, 0, 0}));
   EXPECT_EQ(px2.At(61, 2), (Rgba{0, 255, 0, 255}));
