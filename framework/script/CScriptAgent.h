@@ -2,6 +2,7 @@
 // The task that owns the commands of one script run. It counts its own updates from 0 and at
 // each update executes the front commands that are due, in queue order (a command never runs
 // before those queued ahead of it); when none is left it kills itself.
+#include <cstddef>
 #include <deque>
 #include <vector>
 
