@@ -15,11 +15,11 @@ public:
   const gfx::Matrix* extraMatrix = nullptr;  // the cloud background's own matrix
   // The camera position, read by effect elements that turn toward the camera. Only ever a
   // camera position: the cloud background's own data travels in cloudScene.
-  const gfx::Vector3* eye = nullptr;
+  const gfx::Vec3* eye = nullptr;
   // The cloud background whose tasks are being drawn (set only in the cloud's own copy).
   CCloudScene* cloudScene = nullptr;
-  const gfx::Vector3* lookAt = nullptr;
-  const gfx::Vector3* up = nullptr;
+  const gfx::Vec3* lookAt = nullptr;
+  const gfx::Vec3* up = nullptr;
   CMeshFont* meshFont = nullptr;
   CGameContext* gameContext = nullptr;
 };

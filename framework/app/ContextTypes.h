@@ -8,7 +8,7 @@ class Window;
 namespace gfx {
 class Device;
 struct Matrix;
-struct Vector3;
+struct Vec3;
 }
 
 class CMyGameInput;
@@ -22,6 +22,6 @@ class CSoundManager;
 class CStreamSoundPlayer;
 class CSceneManager;
 class ISceneScriptExecuter;
-class CGameContext;
+struct CGameContext;
 class CMeshFont;
 class CCloudScene;
