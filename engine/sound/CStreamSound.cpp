@@ -23,12 +23,13 @@ uint32_t FadeMilliseconds(double seconds) {
 
 CStreamSound::CStreamSound(const std::string& path) : path_(path), decoder_(std::make_unique<COggFile>()) {
   if (decoder_->Open(path_) != 0) {
-    openFailed_ = true;
+    unplayable_ = true;
   } else if (const std::shared_ptr<audio::Mixer> device = GetDirectSound()) {
     const WaveFormat* format = decoder_->GetFormat();
     audio::PcmFormat pcm;
     if (ToPcmFormat(*format, &pcm)) buffer_ = device->CreateBuffer(pcm, 4 * format->avgBytesPerSec);
     halfSize_ = 2 * format->avgBytesPerSec;
+    unplayable_ = !buffer_;  // a format the device refuses
   }
   decoder_->Close();  // the stream thread opens the file again; the format stays
   command_ = 0;
@@ -49,7 +50,7 @@ void CStreamSound::Play(bool loop) {
   commandPending_ = true;
   loop_ = loop;
   ++commandSerial_;
-  finished_ = openFailed_;
+  finished_ = unplayable_;
 }
 
 void CStreamSound::Stop() {

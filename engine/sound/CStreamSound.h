@@ -17,8 +17,9 @@ class CStreamSound {
 public:
   // Opens the file to learn its format, makes the buffer and starts the stream thread, stopped.
   // Without a file or a buffer no thread starts: the stream accepts every request and plays
-  // nothing. A file that cannot be opened reports finished as soon as it is played, so that a
-  // playlist moves past it.
+  // nothing. A file that cannot be opened, or whose format the device refuses, reports finished
+  // as soon as it is played, so that a playlist moves past it; without any device the stream
+  // never finishes.
   explicit CStreamSound(const std::string& path);
   // Quits and waits for the stream thread (at most one pass of it).
   ~CStreamSound();
@@ -63,7 +64,7 @@ private:
   std::string path_;
   std::unique_ptr<COggFile> decoder_;
   std::unique_ptr<audio::Buffer> buffer_;
-  bool openFailed_ = false;
+  bool unplayable_ = false;  // no file, or a format the device refuses
 
   // The stream thread's own state.
   uint32_t halfSize_ = 0;

@@ -243,6 +243,16 @@ TEST_F(StreamMusicTest, StreamOfAMissingFileFinishesAsSoonAsItPlays) {
   stream.Stop();
 }
 
+TEST_F(StreamMusicTest, StreamOfAFormatTheDeviceRefusesFinishesAsSoonAsItPlays) {
+  ASSERT_TRUE(WriteOggTone(dir_.File("three.ogg"), 3, kRate, 2000, 441.0, 0.5));
+  Vantor::COggFile probe;
+  ASSERT_EQ(probe.Open(dir_.File("three.ogg")), 0);
+  ASSERT_EQ(probe.GetFormat()->channels, 3);
+  CStreamSound stream(dir_.File("three.ogg"));
+  stream.Play(false);
+  EXPECT_TRUE(stream.IsFinished());
+}
+
 TEST_F(StreamMusicTest, WithoutADeviceAStreamPlaysNothingAndNeverFinishes) {
   Vantor::SetDirectSoundMixer(nullptr);
   CStreamSound stream(Track(0));
