@@ -44,6 +44,7 @@ struct VolumeCase {
   int volume;
   double gain;
 };
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << "volume " << c.volume; }
 
 class MixerVolume : public ::testing::TestWithParam<VolumeCase> {};
 
