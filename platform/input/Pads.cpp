@@ -53,6 +53,9 @@ bool Pad::Read(const os::Window* window, PadReading& out) const {
 }
 
 PadSet::PadSet() {
+  // SDL drops pad input while none of its windows has the keyboard focus; the focus test is
+  // ours (Pad::Read), and headless windows never get SDL's focus.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   ok_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
   if (!ok_) {
     os::DebugOutputF("failed:SDL joystick(%s)\n", SDL_GetError());

@@ -76,6 +76,12 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
     DebugOutputF("failed:SDL video(%s)\n", SDL_GetError());
     return nullptr;
   }
+  // Video stays up for the rest of the process once a window was made: shutting it down
+  // unloads the GL driver, and a window made later would load it all over again.
+  // The same for the GL library, which SDL unloads with the last GL window.
+  static const bool keepVideo =
+      SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)keepVideo;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
