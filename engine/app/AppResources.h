@@ -7,11 +7,7 @@
 // built on other branches. Until they are in main these functions make nothing (the frame's
 // pointers stay null); AppResources.cpp is the one place to fill in when they land.
 class CTaskManager;
-class CImageManager;
-class CFontManager;
-class CModelManager;
-class CEffectManager;
-class CSoundManager;
+#include "engine/ManagersFwd.h"
 namespace gfx {
 class Device;
 }

@@ -8,7 +8,7 @@
 #include "engine/app/CDirectX9Manager.h"
 
 class CTaskManager;
-class CSoundManager;
+#include "engine/ManagersFwd.h"
 
 namespace Vantor {
 namespace Input {

@@ -10,10 +10,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/os/Window.h"
 
-class CImageManager;
-class CFontManager;
-class CModelManager;
-class CEffectManager;
+#include "engine/ManagersFwd.h"
 
 namespace Vantor {
 

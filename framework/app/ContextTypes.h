@@ -14,12 +14,8 @@ struct Vec3;
 class CMyGameInput;
 class CInputDevice;
 class CCursorDestPoints;
-class CImageManager;
-class CModelManager;
-class CEffectManager;
+#include "engine/ManagersFwd.h"
 class CTaskManager;
-class CSoundManager;
-class CStreamSoundPlayer;
 class CSceneManager;
 class ISceneScriptExecuter;
 struct CGameContext;
