@@ -323,7 +323,11 @@ bool CDirectX9Manager::RunOnce() {
     // One step; whole steps that built up beyond it are dropped.
     m_accumulator %= kStepUnits;
     Update();
-    if (CheckDevice()) Render();
+    ++m_stepCount;
+    if (CheckDevice()) {
+      Render();
+      ++m_renderCount;
+    }
     const int64_t remaining =
         static_cast<int64_t>(kStepUnits - m_accumulator) -
         static_cast<int64_t>(m_fps) * static_cast<int64_t>(static_cast<uint32_t>(os::NowMs() - m_last));
