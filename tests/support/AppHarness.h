@@ -16,6 +16,8 @@
 // The working directory holds a real folder for each folder of the data folder and a link for
 // each of its files, so the program and the test may write anywhere in it without touching the
 // build (WriteFile replaces a link by a file of its own). Main thread only; one harness at a time.
+// The destructor ends a program still running, so declare what the test's scenes point to (a
+// journal, counters) before the harness.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -241,7 +243,7 @@ public:
   std::string OverlaySceneText() const { return program_.app != nullptr ? program_.app->InfoSceneText() : ""; }
 
 private:
-  static constexpr int kMaxPassesPerStep = 100000;
+  static constexpr int kMaxPassesPerStep = 20000;
 
   static SDL_Scancode Sdl(int code) { return static_cast<SDL_Scancode>(input::SdlFromScanCode(code)); }
   static uint8_t SdlButton(int slot) {

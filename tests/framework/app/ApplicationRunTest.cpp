@@ -202,3 +202,64 @@ TEST_F(ApplicationRunTest, EscClosesTheProgramAndANewFileListsEveryKeyInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShowInfoTest : public ApplicationRunTest {
+protected:
+  void StartWith(const std::string& ini, CMyApplication::SceneFactoryRegistrar scenes) {
+    h.WriteFile("Pellory.ini", kSmallScreen + ini);
+    h.Start(std::move(scenes));
+    h.Tick(3);
+  }
+};
+
+TEST_F(ShowInfoTest, SwitchedOffTheKeyNeverShowsTheOverlay) {
+  StartWith("ShowInfo=0\n", Scenes());
+  for (int i = 0; i < 3; ++i) {
+    h.PressKey(57);
+    EXPECT_FALSE(h.OverlayOn());
+  }
+  h.PressKey(57, 10);
+  EXPECT_FALSE(h.OverlayOn());
+}
+
+TEST_F(ShowInfoTest, EachPressTogglesAndHoldingDoesNotRepeat) {
+  StartWith("ShowInfo=1\n", Scenes());
+  EXPECT_FALSE(h.OverlayOn());
+  h.KeyDown(57);
+  h.Tick(1);
+  EXPECT_TRUE(h.OverlayOn());  // in the tick the key went down
+  h.Tick(20);                  // held, with the window system's auto-repeat
+  EXPECT_TRUE(h.OverlayOn());
+  h.KeyUp(57);
+  h.Tick(2);
+  EXPECT_TRUE(h.OverlayOn());  // letting go changes nothing
+  h.PressKey(57);
+  EXPECT_FALSE(h.OverlayOn());
+  h.PressKey(57);
+  EXPECT_TRUE(h.OverlayOn());
+  EXPECT_EQ(h.OverlaySceneText(), "S0");
+  h.PressKey(44);  // another key
+  EXPECT_TRUE(h.OverlayOn());
+}
+
+TEST_F(ShowInfoTest, TheConfiguredKeyIsTheOneThatToggles) {
+  StartWith("ShowInfo=1\nInput_SwitchShowInfo=28\n", Scenes());
+  h.PressKey(57);
+  EXPECT_FALSE(h.OverlayOn());
+  h.PressKey(28);
+  EXPECT_TRUE(h.OverlayOn());
+}
+
+TEST_F(ShowInfoTest, WithoutASceneTheOverlayNamesNoScene) {
+  StartWith("ShowInfo=1\n", {});  // no scene factories: scene 0 cannot be made
+  h.PressKey(57);
+  ASSERT_TRUE(h.OverlayOn());
+  h.Tick(5);  // drawn with the overlay on and no scene
+  EXPECT_EQ(h.CurrentScene(), nullptr);
+  EXPECT_EQ(h.OverlaySceneText(), "");
+  EXPECT_EQ(h.Renders(), h.Ticks());
+}
+
+}  // namespace
