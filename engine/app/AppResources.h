@@ -7,10 +7,17 @@
 // built on other branches. Until they are in main these functions make nothing (the frame's
 // pointers stay null); AppResources.cpp is the one place to fill in when they land.
 class CTaskManager;
+// The resource managers live in the engine's namespace; the records name them without it.
+namespace Vantor {
 class CImageManager;
 class CFontManager;
 class CModelManager;
 class CEffectManager;
+}  // namespace Vantor
+using Vantor::CImageManager;
+using Vantor::CFontManager;
+using Vantor::CModelManager;
+using Vantor::CEffectManager;
 class CSoundManager;
 namespace gfx {
 class Device;
