@@ -82,6 +82,14 @@ std::uint32_t BeginFlatDraw(gfx::Device& device, const CDrawContext& ctx, const 
   device.SetRenderState(gfx::RenderState::CullMode, gfx::CullNone);
   SetElementBlend(device, blendMode);
   if (alphaTestOff) device.SetRenderState(gfx::RenderState::AlphaTestEnable, 0);
+  // Texture x vertex colour, colour and alpha alike (no texture reads as opaque white), so the
+  // vertex alpha applies whatever an earlier draw left in stage 0.
+  device.SetStageState(0, gfx::StageState::ColourOp, gfx::OpModulate);
+  device.SetStageState(0, gfx::StageState::ColourArg1, gfx::ArgTexture);
+  device.SetStageState(0, gfx::StageState::ColourArg2, gfx::ArgDiffuse);
+  device.SetStageState(0, gfx::StageState::AlphaOp, gfx::OpModulate);
+  device.SetStageState(0, gfx::StageState::AlphaArg1, gfx::ArgTexture);
+  device.SetStageState(0, gfx::StageState::AlphaArg2, gfx::ArgDiffuse);
   return cull;
 }
 
