@@ -1,7 +1,8 @@
 #include "engine/app/AppResources.h"
 
+#include "engine/task/CTaskManager.h"
+
 // PENDING MERGE: each body below becomes the real call once its class is in main:
-//   tasks:   new CTaskManager / delete
 //   fonts:   CFont::SetDevice, new CFontManager, CleanUpAll, RestoreAll
 //   images:  CImage::SetDevice, new CImageManager, CleanUpAll, RestoreAll
 //   models:  CModel::SetDevice, new CModelManager, CleanUpAll, RestoreAll
@@ -10,8 +11,8 @@
 
 namespace Vantor::AppResources {
 
-CTaskManager* NewTaskManager() { return nullptr; }
-void Delete(CTaskManager*) {}
+CTaskManager* NewTaskManager() { return new CTaskManager(); }
+void Delete(CTaskManager* tasks) { delete tasks; }
 
 void SetFontDevice(gfx::Device*) {}
 CFontManager* NewFontManager() { return nullptr; }

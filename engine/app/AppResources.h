@@ -3,7 +3,7 @@
 // creation, deletion, the device slot of each resource class and the device-reset handling.
 // Every function accepts null and then does nothing.
 //
-// PENDING MERGE: the task list, the image/font/model/effect managers and the sound device are
+// PENDING MERGE: the image/font/model/effect managers and the sound device are
 // built on other branches. Until they are in main these functions make nothing (the frame's
 // pointers stay null); AppResources.cpp is the one place to fill in when they land.
 class CTaskManager;
