@@ -304,6 +304,15 @@ void Window::WarpMouse(int backBufferX, int backBufferY) {
   SDL_WarpMouseInWindow(window_, x, y);
 }
 
+void Window::SetIcon(const uint8_t* rgba, int width, int height) {
+  if (rgba == nullptr || width <= 0 || height <= 0) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
 namespace detail {
 void RouteToWindow(const SDL_Event& event) {
   const std::vector<Window*> windows = Windows();

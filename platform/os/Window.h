@@ -95,6 +95,9 @@ public:
   void ClientToBackBuffer(int x, int y, int& bx, int& by) const;
   void WarpMouse(int backBufferX, int backBufferY);
 
+  // The window icon from rows of RGBA bytes, top row first.
+  void SetIcon(const uint8_t* rgba, int width, int height);
+
   uint32_t Id() const { return id_; }
   SDL_Window* Native() const { return window_; }
 
