@@ -141,7 +141,11 @@ bool CDirectX9Manager::SetDisplayMode(int width, int height, bool windowed) {
     os::DebugOutputF("%d, %d, %d, %d\n", width, height, grownW, grownH);
     os::DebugOutputF("%d, %d\n", grownW, grownH);
   } else {
-    m_window->SetFullscreen(*mode);
+    if (!m_window->SetFullscreen(*mode)) {
+      // The window system refused the mode: stay in a window of the size.
+      windowed = true;
+      m_window->SetWindowed(width, height);
+    }
     int w = 0, h = 0;
     m_window->GetOuterSize(w, h);
     os::DebugOutputF("%d, %d\n", w, h);

@@ -151,3 +151,13 @@ TEST_F(DisplayModeTest, MultisamplingFollowsWhatTheDeviceOffers) {
     EXPECT_EQ(app.GetDevice()->Params().multiSample, expected) << requested;
   }
 }
+
+TEST(DisplayModes, EnumerationNeedsNoWindow) {
+  // As the launcher does it: the lists of SDL's modes, no window, no device.
+  Vantor::CDirectX9Manager manager;
+  EXPECT_TRUE(manager.EnumerateAdapters());
+  EXPECT_EQ(manager.GetDisplayModeLists().size(), 5u);
+  EXPECT_EQ(manager.GetModeCounts().size(), 5u);
+  EXPECT_EQ(manager.GetWindow(), nullptr);
+  EXPECT_FALSE(manager.CheckDevice());
+}
