@@ -212,3 +212,39 @@ TEST(MainLoop, WithoutAWindowCreateGoesOnAndRunReturns) {
   }
   SDL_setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
 }
+
+namespace {
+class NoDeviceApp : public EscApp {
+public:
+  void InitImages() override { ++imageHooks; }
+  void InitSounds() override { ++soundHooks; }
+  int imageHooks = 0;
+  int soundHooks = 0;
+};
+}  // namespace
+
+TEST(MainLoop, WithoutADeviceUpdatesRunAndNothingIsDrawn) {
+  // Mesa offers no 3.3 core context under this override: a window without a device.
+  setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
+  TickingClock clock;
+  os::SetClock(&clock);
+  {
+    os::DebugCapture debug;
+    NoDeviceApp app;
+    EXPECT_TRUE(app.Create(320, 240, false, true, false, false, "Loop test", 30, 0));
+    ASSERT_NE(app.GetWindow(), nullptr);
+    if (app.GetWindow()->HasGlContext()) {
+      os::SetClock(nullptr);
+      GTEST_SKIP() << "the GL driver was set up before the override";
+    }
+    EXPECT_EQ(app.GetDevice(), nullptr);
+    EXPECT_TRUE(debug.Contains("failed:CreateDevice(no OpenGL context)\n"));
+    EXPECT_EQ(app.imageHooks, 0);
+    EXPECT_EQ(app.soundHooks, 1);
+    EXPECT_EQ(app.Run(), 0);  // Esc at the third update
+    EXPECT_EQ(app.updates, 3);
+    EXPECT_EQ(app.renders, 0);
+  }
+  os::SetClock(nullptr);
+  unsetenv("MESA_GL_VERSION_OVERRIDE");
+}
