@@ -6,7 +6,8 @@
 
 class CSetting;
 
-struct CGameContext {
+class CGameContext {
+public:
   float aspectRatio = 0.0f;
   int resolutionWidth = 0;
   int resolutionHeight = 0;

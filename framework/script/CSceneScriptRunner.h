@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/EnvParameters.h"
 #include "framework/script/ISceneScriptCommand.h"
 #include "framework/script/ISceneScriptExecuter.h"
 
@@ -21,9 +22,10 @@ struct SceneLibraryFunction {
 
 // A switch of the scene (EnableInput, EnableGameInput, ...) that the environment functions
 // reach by name, on the scene manager's current scene. Both functions get that scene (never
-// null) and take it as the scene kind whose library they belong to.
+// null) and take it as the scene kind whose library they belong to. A switch the library does
+// not list is an unknown name for it.
 struct CSceneSwitch {
-  const char* name;
+  EnvSceneSwitch which;
   bool (*get)(IScene* scene);
   void (*set)(IScene* scene, bool on);
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -42,6 +44,7 @@ struct VolumeCase {
   int volume;
   double gain;
 };
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << "volume " << c.volume; }
 
 class MixerVolume : public ::testing::TestWithParam<VolumeCase> {};
 
@@ -276,6 +279,23 @@ TEST(OutputDevice, DummyDeviceRunsTheMixer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_GT(b->PlayPosition(), 0u);
+}
+
+TEST(OutputDevice, WithoutADeviceTheMixerStillTakesBuffers) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = old ? old : "";
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  auto device = audio::OutputDevice::Open();
+  if (old) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else ::unsetenv("SDL_AUDIODRIVER");
+  ASSERT_NE(device, nullptr);
+  EXPECT_FALSE(device->IsAudible());
+  ASSERT_NE(device->GetMixer(), nullptr);
+  auto b = RampBuffer(*device->GetMixer(), 100);
+  ASSERT_NE(b, nullptr);
+  b->Play(true);
+  b->SetVolume(-600);
+  b->Stop();
+  EXPECT_EQ(b->PlayPosition(), 0u);
 }
 
 }  // namespace

@@ -97,6 +97,15 @@ TEST_F(IniFileTest, WriteCreatesTheFileAndSection) {
   EXPECT_EQ(os::ReadProfileInt(path, "Record", "NormalGame_WinCount", 0), -1);
 }
 
+TEST_F(IniFileTest, ReadsFilesWithByteOrderMarkAndCarriageReturns) {
+  WriteFile(path, "\xEF\xBB\xBF[Setting]\r\nFps=60\r\nName = a b \r\n");
+  EXPECT_EQ(os::ReadProfileInt(path, "Setting", "Fps", 0), 60);
+  EXPECT_EQ(os::ReadProfileString(path, "Setting", "Name", ""), "a b");
+  ASSERT_TRUE(os::WriteProfileString(path, "Setting", "Fps", "30"));
+  EXPECT_EQ(os::ReadProfileInt(path, "Setting", "Fps", 0), 30);
+  EXPECT_EQ(os::ReadProfileString(path, "Setting", "Name", ""), "a b");
+}
+
 TEST_F(IniFileTest, CommentOnlyFileKeepsItsComments) {
   WriteFile(path, "; nothing here yet\n");
   ASSERT_TRUE(os::WriteProfileString(path, "S", "k", "v"));
