@@ -38,7 +38,11 @@ bool CAppMain::Create(int width, int height, bool fullscreen, bool runInBackgrou
   CreateEffectManager(&m_effectManager);
   if (hasDevice) InitEffects();
 
-  m_soundDevice = AppResources::CreateSoundDevice(m_window.get());
+  // Without a playback device the sounds exist and stay silent; the program goes on.
+  if (!AppResources::CreateSoundDevice(m_window.get())) {
+    os::DebugOutput("failed:CreateDirectSound: sounds stay silent\n");
+  }
+  m_soundDevice = true;
   m_soundManager = AppResources::NewSoundManager();
   InitSounds();
   return true;

@@ -8,9 +8,9 @@
 #include "engine/app/CDirectX9Manager.h"
 
 class CTaskManager;
-class CSoundManager;
 
 namespace Vantor {
+class CSoundManager;
 namespace Input {
 class IInputGame;
 }

@@ -10,12 +10,12 @@
 #include "platform/gfx/Device.h"
 #include "platform/os/Window.h"
 
+namespace Vantor {
+
 class CImageManager;
 class CFontManager;
 class CModelManager;
 class CEffectManager;
-
-namespace Vantor {
 
 // The five listed display formats, by their classic numbers (printed in the enumeration lines),
 // in the order in which they are searched: 32-bit first.

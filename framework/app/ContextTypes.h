@@ -14,11 +14,17 @@ struct Vec3;
 class CMyGameInput;
 class CInputDevice;
 class CCursorDestPoints;
+namespace Vantor {
 class CImageManager;
 class CModelManager;
 class CEffectManager;
-class CTaskManager;
 class CSoundManager;
+}  // namespace Vantor
+using Vantor::CImageManager;
+using Vantor::CModelManager;
+using Vantor::CEffectManager;
+using Vantor::CSoundManager;
+class CTaskManager;
 class CStreamSoundPlayer;
 class CSceneManager;
 class ISceneScriptExecuter;

@@ -26,12 +26,13 @@ RunResult RunDemo(const std::string& args) {
 
 }  // namespace
 
-// Headless (offscreen video, dummy audio): the demo draws its image, goes to full screen and
-// back with Alt+Enter and ends with Esc.
+// Headless (offscreen video, dummy audio): the demo draws its image through the back-buffer
+// image every tick, goes to full screen and back with Alt+Enter, plays its beep on Space and
+// ends with Esc.
 TEST(Demo, RunsHeadlessTogglesFullScreenAndQuitsWithEsc) {
   const RunResult r = RunDemo("--ticks 30 --mode 640x480");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("demo: ticks=30 renders=30 toggles=2"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("windowed=1 image_drawn=1"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("windowed=1 image_drawn=1 sounds=1"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("fullscreen_renders=0"), std::string::npos) << r.output;
 }
