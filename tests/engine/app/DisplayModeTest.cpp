@@ -219,3 +219,19 @@ TEST_F(DisplayModeTest, ALostDeviceIsResetWithTheImagesRestored) {
   EXPECT_NE(plane->GetSurface(), nullptr);
   EXPECT_TRUE(app.CheckDevice());
 }
+
+TEST_F(DisplayModeTest, FullScreenAtStartWithoutTheModeOpensAWindow) {
+  // With no device yet, a refused full-screen size would leave a hidden window and nothing to
+  // draw on: the frame starts in a window of that size instead.
+  os::DebugCapture debug;
+  App app;
+  app.Create(800, 600, true, true, false, false, "Mode test", 30, 0);
+  ASSERT_NE(app.GetDevice(), nullptr);
+  EXPECT_TRUE(app.IsWindowed());
+  EXPECT_EQ(app.GetWidth(), 800);
+  EXPECT_TRUE(debug.Contains("failed:no full-screen mode 800x600: window mode\n"));
+  int w = 0, h = 0;
+  app.GetWindow()->GetClientSize(w, h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+}

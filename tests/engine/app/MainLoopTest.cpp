@@ -152,7 +152,7 @@ TEST_F(MainLoopTest, ALostDeviceSkipsRenderButNotUpdate) {
 
 TEST_F(MainLoopTest, OtherCommandsReachOnCommandUntouched) {
   Start({.fps = 30});
-  app.GetWindow()->PostMessage({os::MessageType::Command, 7});
+  app.GetWindow()->Post({os::MessageType::Command, 7});
   Passes(1);
   ASSERT_EQ(app.commands.size(), 1u);
   EXPECT_EQ(app.commands[0], 7);
