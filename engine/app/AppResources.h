@@ -2,14 +2,9 @@
 // The application frame's link to the task list, the resource managers and the sound device:
 // creation, deletion, the device slot of each resource class and the device-reset handling.
 // Every function accepts null and then does nothing.
+#include "engine/ManagersFwd.h"
+
 class CTaskManager;
-namespace Vantor {
-class CImageManager;
-class CFontManager;
-class CModelManager;
-class CEffectManager;
-class CSoundManager;
-}  // namespace Vantor
 namespace gfx {
 class Device;
 }

@@ -5,12 +5,12 @@
 // window closes.
 #include <string>
 
+#include "engine/ManagersFwd.h"
 #include "engine/app/CDirectX9Manager.h"
 
 class CTaskManager;
 
 namespace Vantor {
-class CSoundManager;
 namespace Input {
 class IInputGame;
 }

@@ -7,15 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/ManagersFwd.h"
 #include "platform/gfx/Device.h"
 #include "platform/os/Window.h"
 
 namespace Vantor {
-
-class CImageManager;
-class CFontManager;
-class CModelManager;
-class CEffectManager;
 
 // The five listed display formats, by their classic numbers (printed in the enumeration lines),
 // in the order in which they are searched: 32-bit first.

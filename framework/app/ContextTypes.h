@@ -14,18 +14,8 @@ struct Vec3;
 class CMyGameInput;
 class CInputDevice;
 class CCursorDestPoints;
-namespace Vantor {
-class CImageManager;
-class CModelManager;
-class CEffectManager;
-class CSoundManager;
-}  // namespace Vantor
-using Vantor::CImageManager;
-using Vantor::CModelManager;
-using Vantor::CEffectManager;
-using Vantor::CSoundManager;
+#include "engine/ManagersFwd.h"
 class CTaskManager;
-class CStreamSoundPlayer;
 class CSceneManager;
 class ISceneScriptExecuter;
 struct CGameContext;
