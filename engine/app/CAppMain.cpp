@@ -68,6 +68,11 @@ void CAppMain::Release() {
   m_effectManager = nullptr;
   AppResources::Delete(m_soundManager);
   m_soundManager = nullptr;
+  // The device goes next: no resource class may keep pointing at it.
+  AppResources::SetFontDevice(nullptr);
+  AppResources::SetImageDevice(nullptr);
+  AppResources::SetModelDevice(nullptr);
+  AppResources::SetEffectDevice(nullptr);
   if (m_soundDevice) {
     AppResources::ReleaseSoundDevice();
     m_soundDevice = false;

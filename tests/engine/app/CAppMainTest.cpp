@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/CAppMain.h"
+#include "engine/graphics/CImage.h"
 #include "engine/input/CInputDevice.h"
 #include "engine/input/ShootingInput.h"
 #include "platform/os/DebugOutput.h"
@@ -37,6 +38,7 @@ TEST(AppMain, CreateRunsTheHooksInOrderAfterTheDevice) {
   EXPECT_NE(app.GetInput(), nullptr);
   EXPECT_EQ(app.GetWidth(), 320);
   EXPECT_TRUE(app.IsWindowed());
+  EXPECT_EQ(Vantor::CImage::GetDevice(), app.GetDevice());
 
   os::DebugCapture debug;
   app.Release();
@@ -45,6 +47,7 @@ TEST(AppMain, CreateRunsTheHooksInOrderAfterTheDevice) {
   EXPECT_EQ(app.GetTaskManager(), nullptr);
   EXPECT_EQ(app.GetDevice(), nullptr);
   EXPECT_EQ(app.GetWindow(), nullptr);
+  EXPECT_EQ(Vantor::CImage::GetDevice(), nullptr);
   app.Release();  // twice: nothing left to release
 }
 
