@@ -174,12 +174,14 @@ void DrawHibiscus(cairo_t* cr, double cx, double cy, double radius, double turn,
       cairo_pattern_destroy(s);
     }
     // Veins from the throat outwards.
-    SetRgb(cr, flat ? Shade(body, 0.6) : Shade(throat, 1.0), flat ? 0.8 : 0.45);
-    cairo_set_line_width(cr, std::max(0.6, r * 0.012));
-    for (int v = -3; v <= 3; ++v) {
-      double a = v * 0.13;
-      cairo_move_to(cr, r * 0.08, 0);
-      cairo_curve_to(cr, r * 0.3, a * r * 0.3, r * 0.55, a * r * 0.6, r * 0.85 * std::cos(a), r * 0.85 * std::sin(a));
+    SetRgb(cr, flat ? Shade(body, 0.6) : Shade(throat, 1.0), flat ? 0.7 : 0.22);
+    cairo_set_line_width(cr, std::max(0.6, r * (flat ? 0.01 : 0.008)));
+    for (int v = -2; v <= 2; ++v) {
+      double a = v * 0.17 + rng.Range(-0.03, 0.03);
+      double bend = rng.Range(-0.06, 0.06) * r;
+      cairo_move_to(cr, r * 0.1, 0);
+      cairo_curve_to(cr, r * 0.35, a * r * 0.3 + bend, r * 0.6, a * r * 0.62 - bend,
+                     r * 0.8 * std::cos(a), r * 0.8 * std::sin(a));
       cairo_stroke(cr);
     }
     cairo_restore(cr);
@@ -195,10 +197,13 @@ void DrawHibiscus(cairo_t* cr, double cx, double cy, double radius, double turn,
   // The staminal column, curving out of the flower, pollen near its tip, stigma pads at the end.
   const double len = radius * 0.95;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  SetRgb(cr, {0.95, 0.55, 0.55});
-  cairo_set_line_width(cr, radius * 0.045);
   cairo_move_to(cr, 0, 0);
   cairo_curve_to(cr, len * 0.3, -len * 0.25, len * 0.6, -len * 0.45, len * 0.8, -len * 0.75);
+  SetRgb(cr, {0.7, 0.15, 0.2});
+  cairo_set_line_width(cr, radius * 0.06);
+  cairo_stroke_preserve(cr);
+  SetRgb(cr, {0.98, 0.62, 0.62});
+  cairo_set_line_width(cr, radius * 0.038);
   cairo_stroke(cr);
   Rng pollen(11);
   for (int i = 0; i < 22; ++i) {
@@ -208,7 +213,7 @@ void DrawHibiscus(cairo_t* cr, double cx, double cy, double radius, double turn,
     x += pollen.Range(-1, 1) * radius * 0.07;
     y += pollen.Range(-1, 1) * radius * 0.07;
     SetRgb(cr, {1.0, 0.82, 0.2});
-    cairo_arc(cr, x, y, radius * 0.025, 0, 2 * kPi);
+    cairo_arc(cr, x, y, radius * 0.03, 0, 2 * kPi);
     cairo_fill(cr);
     if (flat) {
       SetRgb(cr, {0.6, 0.35, 0.0});

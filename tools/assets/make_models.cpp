@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -176,7 +177,7 @@ void MakeMessages(const Font& font) {
 Contour Ellipse(V2 c, double rx, double ry, bool clockwise, int n = 64) {
   Contour k;
   for (int i = 0; i < n; ++i) {
-    double a = 2 * M_PI * i / n * (clockwise ? -1 : 1);
+    double a = 2 * std::numbers::pi * i / n * (clockwise ? -1 : 1);
     k.push_back({c.x + rx * std::cos(a), c.y + ry * std::sin(a)});
   }
   return k;
@@ -185,7 +186,7 @@ Contour Ellipse(V2 c, double rx, double ry, bool clockwise, int n = 64) {
 Contour Hexagon(V2 c, double r, bool clockwise) {
   Contour k;
   for (int i = 0; i < 6; ++i) {
-    double a = M_PI / 6 + M_PI / 3 * i * (clockwise ? -1 : 1);
+    double a = std::numbers::pi / 6 + std::numbers::pi / 3 * i * (clockwise ? -1 : 1);
     k.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
   }
   return k;
@@ -213,7 +214,7 @@ void MakeLogos(const Font& font) {
   ContourBounds(shape, lo, hi);
   const double chipR = 0.68, gap = 1.9, row = lo.y - 1.15;
   for (int i = 0; i < 7; ++i) {
-    double turn = std::fabs(std::cos((i - 3) * M_PI / 6));
+    double turn = std::fabs(std::cos((i - 3) * std::numbers::pi / 6));
     shape.push_back(Ellipse({(i - 3) * gap, row}, chipR * std::max(0.14, 1 - turn * 0.9), chipR, false));
   }
   ContourBounds(shape, lo, hi);

@@ -305,7 +305,7 @@ void MakeTrack(const Track& tr) {
     const int steps = static_cast<int>(std::lround(tr.beatsPerChord / tr.arpStep));
     for (int s = 0; s < steps; ++s) {
       int idx = tr.arpeggio[s % tr.arpeggio.size()];
-      int tone = chord[1 + (idx % 10) % (chord.size() - 1)] + 12 * (idx / 10) + 12;
+      int tone = chord[1 + (idx % 10) % (chord.size() - 1)] + 12 * (idx / 10);
       double accent = (s % 4 == 0) ? 1.0 : 0.75;
       Pluck(m, t0 + s * tr.arpStep * beat, Midi(tone), 0.16 * accent, 0.25 + 0.5 * ((s * 3) % 7) / 6.0);
     }
