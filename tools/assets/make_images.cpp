@@ -9,6 +9,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "Paint.h"
 
@@ -210,26 +211,60 @@ void IllustBorder2(cairo_t* cr, int w, int h, bool hibiscus) {
 // ---------------------------------------------------------------------------------------------
 // Background and effects
 
-void CloudPuff(cairo_t* cr, int w, int h, uint32_t seed, int blobs, double flatten) {
-  Rng rng(seed);
-  const double cx = w / 2.0, cy = h / 2.0;
-  for (int i = 0; i < blobs; ++i) {
-    double a = rng.Range(0, 2 * kPi), d = std::sqrt(rng.Next()) * w * 0.2;
-    double x = cx + d * std::cos(a), y = cy + d * std::sin(a) * flatten;
-    double r = w * rng.Range(0.14, 0.25) * (1 - d / (w * 0.7));
-    SoftBlob(cr, x, y, r, {1, 1, 1}, rng.Range(0.35, 0.6));
-  }
-  // Keep the edge of the square clear so no seam shows.
-  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-  cairo_pattern_t* m = cairo_pattern_create_radial(cx, cy, 0, cx, cy, w / 2.0);
-  cairo_pattern_add_color_stop_rgba(m, 0, 0, 0, 0, 1);
-  cairo_pattern_add_color_stop_rgba(m, 0.7, 0, 0, 0, 1);
-  cairo_pattern_add_color_stop_rgba(m, 1, 0, 0, 0, 0);
-  cairo_set_source(cr, m);
-  cairo_paint(cr);
-  cairo_pattern_destroy(m);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+// Value noise in [0, 1] on a lattice of the given frequency, smoothly interpolated.
+double ValueNoise(double u, double v, int freq, uint32_t seed) {
+  auto lattice = [&](int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x % freq) * 73856093u ^ static_cast<uint32_t>(y % freq) * 19349663u ^ seed * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return (h & 0xFFFF) / 65535.0;
+  };
+  double x = u * freq, y = v * freq;
+  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  double fx = x - x0, fy = y - y0;
+  fx = fx * fx * (3 - 2 * fx);
+  fy = fy * fy * (3 - 2 * fy);
+  auto at = [&](int dx, int dy) { return lattice((x0 + dx + freq * 8), (y0 + dy + freq * 8)); };
+  double a = at(0, 0) + (at(1, 0) - at(0, 0)) * fx, b = at(0, 1) + (at(1, 1) - at(0, 1)) * fx;
+  return a + (b - a) * fy;
 }
+
+// A cumulus puff: a dense core, billows along its top, a flatter base and a mottled density.
+struct PuffShape {
+  struct Blob {
+    double x, y, r;
+  };
+  std::vector<Blob> blobs;
+  uint32_t seed;
+  PuffShape(uint32_t s, int core, int billows, double flatten) : seed(s) {
+    Rng rng(s);
+    for (int i = 0; i < core; ++i)
+      blobs.push_back({0.5 + rng.Range(-0.16, 0.16), 0.56 + rng.Range(-0.08, 0.06) * flatten, rng.Range(0.15, 0.21)});
+    for (int i = 0; i < billows; ++i) {
+      double a = kPi * (0.1 + 0.8 * (i + rng.Range(-0.3, 0.3)) / std::max(1, billows - 1));
+      double d = rng.Range(0.18, 0.25);
+      blobs.push_back({0.5 - d * std::cos(a) * 1.1, 0.56 - d * std::sin(a) * flatten, rng.Range(0.09, 0.14)});
+    }
+  }
+  Rgba operator()(double u, double v) const {
+    double density = 0;
+    for (const auto& b : blobs) {
+      double dx = (u - b.x) / b.r, dy = (v - b.y) / b.r;
+      density += std::exp(-(dx * dx + dy * dy) * 2.6);
+    }
+    // The base is flatter than the top.
+    density *= std::clamp((0.8 - v) / 0.12, 0.0, 1.0);
+    double noise = 0.55 * ValueNoise(u, v, 6, seed) + 0.3 * ValueNoise(u, v, 13, seed + 1) +
+                   0.15 * ValueNoise(u, v, 29, seed + 2);
+    double alpha = 1 - std::exp(-1.9 * density * (0.4 + 1.0 * noise * noise));
+    // Nothing reaches the border of the square.
+    double r = std::hypot(u - 0.5, v - 0.5);
+    alpha *= std::clamp((0.48 - r) / 0.1, 0.0, 1.0);
+    double light = 0.82 + 0.18 * std::clamp((0.72 - v) / 0.45 + (0.5 - u) * 0.3, 0.0, 1.0);
+    return {light, light, std::min(1.0, light + 0.02), std::clamp(alpha, 0.0, 0.92)};
+  }
+};
 
 // Hexagonal tiles whose grey level is the moment each tile appears: left to right, with a
 // scatter, so the logo assembles from the left.
@@ -415,8 +450,8 @@ int main(int argc, char** argv) {
   Make("images/sunflower_illust_border.png", 256, 256, [](cairo_t* cr, int w, int h) { IllustBorder(cr, w, h, false); });
   Make("images/hibiscus_illust_border2.png", 256, 256, [](cairo_t* cr, int w, int h) { IllustBorder2(cr, w, h, true); });
   Make("images/sunflower_illust_border2.png", 256, 256, [](cairo_t* cr, int w, int h) { IllustBorder2(cr, w, h, false); });
-  Make("images/cloud_parts_01.png", 256, 256, [](cairo_t* cr, int w, int h) { CloudPuff(cr, w, h, 101, 34, 0.8); });
-  Make("images/cloud_parts_02.png", 256, 256, [](cairo_t* cr, int w, int h) { CloudPuff(cr, w, h, 202, 26, 0.55); });
+  MakePixels("images/cloud_parts_01.png", 256, 256, PuffShape(101, 6, 7, 1.0));
+  MakePixels("images/cloud_parts_02.png", 256, 256, PuffShape(202, 5, 5, 0.7));
   MakePixels("images/logo_tessel.png", 512, 256, Tessel);
   Make("images/banner.png", 215, 207, Banner);
   Make("images/icon.png", 128, 128, Icon);
