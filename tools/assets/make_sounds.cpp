@@ -120,16 +120,17 @@ void MakeEffects() {
     Bell(p.samples, 0.0, Midi(84), 0.25, 0.35, 2.76, 1.2);
     SaveWav("decide2.wav", p, 0.65);
   }
-  {  // decide4: a single clear ping.
-    Pcm p = Mono(0.6);
-    Bell(p.samples, 0.0, Midi(91), 0.55, 1.0, 1.4, 1.5);
-    SaveWav("decide4.wav", p, 0.55);
+  {  // decide4: the game is over with a winner or a draw: a bright major chord, lightly spread.
+    Pcm p = Mono(1.4);
+    const int notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) Bell(p.samples, i * 0.025, Midi(notes[i]), 1.3, 0.8, 2.0, 1.2);
+    SaveWav("decide4.wav", p, 0.6);
   }
-  {  // decide6: a rising sparkle of four notes.
-    Pcm p = Mono(1.1);
-    const int notes[] = {84, 88, 91, 96};
-    for (int i = 0; i < 4; ++i) Bell(p.samples, i * 0.07, Midi(notes[i]), 0.7, 0.8 - i * 0.1);
-    SaveWav("decide6.wav", p, 0.6);
+  {  // decide6: the computer has won: three soft notes falling in a minor key.
+    Pcm p = Mono(1.6);
+    const int notes[] = {76, 72, 69};
+    for (int i = 0; i < 3; ++i) Bell(p.samples, i * 0.22, Midi(notes[i]), 1.0, 0.9, 1.0, 0.6);
+    SaveWav("decide6.wav", p, 0.55);
   }
   {  // appear1: a shimmering swell that rises into place.
     Pcm p = Mono(0.8);
