@@ -1,0 +1,23 @@
+#pragma once
+// Forward declarations of everything the context records point to. The records only borrow:
+// the engine, the application or a scene owns what they point to.
+
+namespace os {
+class Window;
+}
+namespace gfx {
+class Device;
+struct Matrix;
+struct Vec3;
+}
+
+class CMyGameInput;
+class CInputDevice;
+class CCursorDestPoints;
+#include "engine/ManagersFwd.h"
+class CTaskManager;
+class CSceneManager;
+class ISceneScriptExecuter;
+struct CGameContext;
+class CMeshFont;
+class CCloudScene;
