@@ -1,6 +1,7 @@
 // The generated pictures decode as PNG with alpha, the sound effects are 16-bit PCM RIFF WAVE files
 // that the game's reader accepts, and the music tracks are Ogg Vorbis files that loop cleanly.
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <png.h>
 #include <vorbis/vorbisfile.h>
 
@@ -53,7 +54,7 @@ TEST(ImageAssets, EveryPictureDecodesWithAlpha) {
       ++count;
     }
   }
-  EXPECT_GE(count, 17u);
+  EXPECT_GE(count, 16u);
 }
 
 // Pictures drawn with alpha testing or blended over the scene need both clear and solid parts.
@@ -189,6 +190,30 @@ TEST(MusicAssets, TracksAreOggVorbisOfHalfAMinuteOrSoThatLoopWithoutAJump) {
     for (int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_GT(peak, 32767 / 4) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The window icon is read with SDL's BMP loader; it must keep its alpha channel.
+TEST(ImageAssets, WindowIconLoadsAsBmpWithAlpha) {
+  SDL_Surface* icon = SDL_LoadBMP(Data("images/icon.bmp").c_str());
+  ASSERT_NE(icon, nullptr) << SDL_GetError();
+  EXPECT_EQ(icon->w, 64);
+  EXPECT_EQ(icon->h, 64);
+  ASSERT_NE(icon->format->Amask, 0u);
+  ASSERT_EQ(SDL_LockSurface(icon), 0);
+  auto alphaAt = [&](int x, int y) {
+    Uint32 p = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(icon->pixels) + y * icon->pitch + x * 4);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(p, icon->format, &r, &g, &b, &a);
+    return a;
+  };
+  EXPECT_EQ(alphaAt(0, 0), 0);        // rounded corner: clear
+  EXPECT_EQ(alphaAt(32, 32), 255);    // middle: solid
+  SDL_UnlockSurface(icon);
+  SDL_FreeSurface(icon);
 }
 
 }  // namespace

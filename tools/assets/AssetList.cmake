@@ -125,7 +125,7 @@ set(PELLORY_IMAGE_FILES
   images/cloud_parts_02.png
   images/logo_tessel.png
   images/banner.png
-  images/icon.png
+  images/icon.bmp
   models/sphere_uzu.png
   models/menu_plate_bump.png
   models/mes_face.png

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 #include <cmath>
@@ -57,6 +58,52 @@ bool SavePng(cairo_surface_t* s, const std::string& path) {
   image.height = static_cast<png_uint_32>(h);
   image.format = PNG_FORMAT_RGBA;
   return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
+
+bool SaveBmp(cairo_surface_t* s, const std::string& path) {
+  cairo_surface_flush(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  std::vector<unsigned char> out;
+  auto put = [&out](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  const uint32_t headers = 14 + 108, image = static_cast<uint32_t>(w) * h * 4;
+  out.push_back('B');
+  out.push_back('M');
+  put(headers + image, 4);
+  put(0, 4);
+  put(headers, 4);
+  put(108, 4);  // version-4 information header
+  put(static_cast<uint32_t>(w), 4);
+  put(static_cast<uint32_t>(h), 4);  // positive: rows from the bottom up
+  put(1, 2);
+  put(32, 2);
+  put(3, 4);  // bit fields
+  put(image, 4);
+  put(2835, 4);
+  put(2835, 4);
+  put(0, 4);
+  put(0, 4);
+  put(0x00FF0000, 4);
+  put(0x0000FF00, 4);
+  put(0x000000FF, 4);
+  put(0xFF000000, 4);
+  put(0x73524742, 4);  // sRGB
+  for (int i = 0; i < 12; ++i) put(0, 4);  // end points and gamma, unused with sRGB
+  for (int y = h - 1; y >= 0; --y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = row[x], a = p >> 24;
+      auto un = [a](uint32_t c) { return a ? std::min<uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
+      put(un(p & 0xFF) | un((p >> 8) & 0xFF) << 8 | un((p >> 16) & 0xFF) << 16 | a << 24, 4);
+    }
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  return std::fclose(f) == 0 && ok;
 }
 
 void SetRgb(cairo_t* cr, Rgb c, double a) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }

@@ -35,6 +35,10 @@ cairo_surface_t* NewSurface(int w, int h);
 // Writes the surface as PNG; false on failure.
 bool SavePng(cairo_surface_t* s, const std::string& path);
 
+// Writes the surface as a 32-bit BMP with an alpha channel (a version-4 header with bit masks),
+// the form SDL reads for window icons; false on failure.
+bool SaveBmp(cairo_surface_t* s, const std::string& path);
+
 void SetRgb(cairo_t* cr, Rgb c, double a = 1);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 

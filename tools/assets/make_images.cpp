@@ -29,7 +29,8 @@ void Make(const std::string& rel, int w, int h, const std::function<void(cairo_t
   cairo_destroy(cr);
   fs::path path = fs::path(g_out) / rel;
   fs::create_directories(path.parent_path());
-  if (!SavePng(s, path.string())) {
+  const bool bmp = path.extension() == ".bmp";
+  if (!(bmp ? SaveBmp(s, path.string()) : SavePng(s, path.string()))) {
     std::fprintf(stderr, "make_images: cannot write %s\n", path.c_str());
     ++g_failures;
   }
@@ -454,7 +455,7 @@ int main(int argc, char** argv) {
   MakePixels("images/cloud_parts_02.png", 256, 256, PuffShape(202, 5, 5, 0.7));
   MakePixels("images/logo_tessel.png", 512, 256, Tessel);
   Make("images/banner.png", 215, 207, Banner);
-  Make("images/icon.png", 128, 128, Icon);
+  Make("images/icon.bmp", 64, 64, Icon);  // the window icon, read as BMP
   MakePixels("models/sphere_uzu.png", 256, 256, Swirl);
   MakePixels("models/menu_plate_bump.png", 512, 192, PlateBump);
   MakePixels("models/mes_face.png", 16, 128, [](double, double v) {
