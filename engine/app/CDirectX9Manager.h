@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ManagersFwd.h"
 #include "platform/gfx/Device.h"
 #include "platform/os/Window.h"
-
-#include "engine/ManagersFwd.h"
 
 namespace Vantor {
 

@@ -5,6 +5,17 @@
 namespace os {
 class Window;
 }
+// The resource managers live in the engine's namespace; the records name them without it.
+namespace Vantor {
+class CImageManager;
+class CFontManager;
+class CModelManager;
+class CEffectManager;
+}  // namespace Vantor
+using Vantor::CImageManager;
+using Vantor::CFontManager;
+using Vantor::CModelManager;
+using Vantor::CEffectManager;
 namespace gfx {
 class Device;
 struct Matrix;
