@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/graphics/CEffectManager.h"
+#include "engine/graphics/CImageManager.h"
 #include "engine/input/CInputDevice.h"
 #include "engine/task/CTaskManager.h"
 #include "framework/app/CDrawContext.h"
@@ -175,13 +177,23 @@ void CMyApplication::Render() {
   device->Present();
 }
 
-void CMyApplication::InitImages() {}
+void CMyApplication::InitImages() {
+  if (m_imageManager == nullptr) return;
+  // Image 0 is the back buffer (no name); "Main" is a floating-point target of its size.
+  m_imageManager->CreateBackBuffer("");
+  gfx::Device* device = GetDevice();
+  if (device == nullptr) return;
+  m_imageManager->CreatePlane(device->Params().width, device->Params().height, "Main", true);
+}
 
 void CMyApplication::InitFonts() {}
 
 void CMyApplication::InitModels() {}
 
-void CMyApplication::InitEffects() {}
+void CMyApplication::InitEffects() {
+  // The effect of the model effect elements.
+  if (m_effectManager != nullptr) m_effectManager->CreateEffect("materials\\Effect_Model.obj", "model_element_effect", 1);
+}
 
 void CMyApplication::InitSounds() {}
 

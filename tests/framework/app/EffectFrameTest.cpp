@@ -68,7 +68,8 @@ public:
   void OnInit(const CUpdateContext* ctx) override {
     CUpdateContext local = Local(ctx);
     local.imageManager->CreateFromFile("images/test/sprite.png", "test_sprite");
-    local.modelManager->CreateModel("models/test/plate.x", "test_plate");
+    // Backslashes, as the game writes model paths: the texture is looked up beside the model.
+    local.modelManager->CreateModel("models\\test\\plate.x", "test_plate");
     Effect::ExecEffectScript("scripts/test/e_frame.lua", &local);
   }
   void OnUpdate(const CUpdateContext* ctx) override {
