@@ -2,23 +2,9 @@
 // The application frame's link to the task list, the resource managers and the sound device:
 // creation, deletion, the device slot of each resource class and the device-reset handling.
 // Every function accepts null and then does nothing.
-//
-// PENDING MERGE: the task list, the image/font/model/effect managers and the sound device are
-// built on other branches. Until they are in main these functions make nothing (the frame's
-// pointers stay null); AppResources.cpp is the one place to fill in when they land.
+#include "engine/ManagersFwd.h"
+
 class CTaskManager;
-// The resource managers live in the engine's namespace; the records name them without it.
-namespace Vantor {
-class CImageManager;
-class CFontManager;
-class CModelManager;
-class CEffectManager;
-}  // namespace Vantor
-using Vantor::CImageManager;
-using Vantor::CFontManager;
-using Vantor::CModelManager;
-using Vantor::CEffectManager;
-class CSoundManager;
 namespace gfx {
 class Device;
 }
@@ -55,7 +41,8 @@ void Delete(CEffectManager* manager);
 void CleanUp(CEffectManager* manager);  // LostAll
 void Restore(CEffectManager* manager);  // ResetAll
 
-// The process-wide sound device; false when there is none (the program goes on silent).
+// The process-wide sound device; false when there is no playback device (the program goes on
+// with silent sounds).
 bool CreateSoundDevice(os::Window* window);
 CSoundManager* NewSoundManager();
 void Delete(CSoundManager* manager);

@@ -38,7 +38,11 @@ bool CAppMain::Create(int width, int height, bool fullscreen, bool runInBackgrou
   CreateEffectManager(&m_effectManager);
   if (hasDevice) InitEffects();
 
-  m_soundDevice = AppResources::CreateSoundDevice(m_window.get());
+  // Without a playback device the sounds exist and stay silent; the program goes on.
+  if (!AppResources::CreateSoundDevice(m_window.get())) {
+    os::DebugOutput("failed:CreateDirectSound: sounds stay silent\n");
+  }
+  m_soundDevice = true;
   m_soundManager = AppResources::NewSoundManager();
   InitSounds();
   return true;
@@ -64,6 +68,11 @@ void CAppMain::Release() {
   m_effectManager = nullptr;
   AppResources::Delete(m_soundManager);
   m_soundManager = nullptr;
+  // The device goes next: no resource class may keep pointing at it.
+  AppResources::SetFontDevice(nullptr);
+  AppResources::SetImageDevice(nullptr);
+  AppResources::SetModelDevice(nullptr);
+  AppResources::SetEffectDevice(nullptr);
   if (m_soundDevice) {
     AppResources::ReleaseSoundDevice();
     m_soundDevice = false;

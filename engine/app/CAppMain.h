@@ -5,10 +5,10 @@
 // window closes.
 #include <string>
 
+#include "engine/ManagersFwd.h"
 #include "engine/app/CDirectX9Manager.h"
 
 class CTaskManager;
-class CSoundManager;
 
 namespace Vantor {
 namespace Input {

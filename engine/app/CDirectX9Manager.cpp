@@ -123,7 +123,14 @@ bool CDirectX9Manager::SetDisplayMode(int width, int height, bool windowed) {
   size_t formatIndex = 0;
   if (!windowed) {
     mode = ChooseFullscreenMode(m_modeLists, width, height, m_vsync, m_fps, &formatIndex);
-    if (mode == nullptr) return false;
+    if (mode == nullptr && m_device) return false;
+  }
+  if (!windowed && mode == nullptr) {
+    // At start a missing mode would leave a hidden window without a device: use a window.
+    os::DebugOutputF("failed:no full-screen mode %dx%d: window mode\n", width, height);
+    windowed = true;
+  }
+  if (!windowed) {
     os::DebugOutputF("agree format:W:%d,H:%d,RR%d,FMT%d\n", mode->width, mode->height,
                      mode->refreshRate, static_cast<int>(m_formats[formatIndex]));
   }
@@ -141,7 +148,11 @@ bool CDirectX9Manager::SetDisplayMode(int width, int height, bool windowed) {
     os::DebugOutputF("%d, %d, %d, %d\n", width, height, grownW, grownH);
     os::DebugOutputF("%d, %d\n", grownW, grownH);
   } else {
-    m_window->SetFullscreen(*mode);
+    if (!m_window->SetFullscreen(*mode)) {
+      // The window system refused the mode: stay in a window of the size.
+      windowed = true;
+      m_window->SetWindowed(width, height);
+    }
     int w = 0, h = 0;
     m_window->GetOuterSize(w, h);
     os::DebugOutputF("%d, %d\n", w, h);
@@ -263,7 +274,7 @@ void CDirectX9Manager::Release() {
 long CDirectX9Manager::MsgProc(os::Window* window, const os::Message& message) {
   switch (message.type) {
     case os::MessageType::Destroy:
-      window->PostQuit(0);
+      window->RequestQuit(0);
       return 0;
     case os::MessageType::Command:
       if (message.value == os::kCommandEscape) {
@@ -294,7 +305,7 @@ bool CDirectX9Manager::RunOnce() {
   if (m_quit || !m_window) return false;
   os::Window* window = m_window.get();
   os::Message message;
-  if (window->PeekMessage(message)) {
+  if (window->NextMessage(message)) {
     m_exitCode = message.value;
     if (message.type == os::MessageType::Quit) {
       m_quit = true;

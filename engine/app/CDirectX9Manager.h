@@ -7,20 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ManagersFwd.h"
 #include "platform/gfx/Device.h"
 #include "platform/os/Window.h"
-
-// The resource managers live in the engine's namespace; the records name them without it.
-namespace Vantor {
-class CImageManager;
-class CFontManager;
-class CModelManager;
-class CEffectManager;
-}  // namespace Vantor
-using Vantor::CImageManager;
-using Vantor::CFontManager;
-using Vantor::CModelManager;
-using Vantor::CEffectManager;
 
 namespace Vantor {
 

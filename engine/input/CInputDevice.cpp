@@ -3,6 +3,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
 #include "platform/input/Pads.h"
+#include "platform/os/Events.h"
 
 namespace {
 constexpr int kDeadZone = 200;
@@ -33,6 +34,9 @@ void CInputDevice::Release() {
 }
 
 void CInputDevice::Update() {
+  // Without a game window no main loop takes SDL's events (the launcher): take them here, so
+  // the pads' events do not pile up in SDL's queue.
+  if (m_window == nullptr) os::PumpEvents();
   m_keyboardPrev = m_keyboard;
   m_mousePrev = m_mouse;
   m_padStatesPrev = m_padStates;

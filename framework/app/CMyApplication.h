@@ -13,7 +13,6 @@ class CSetting;
 class CSceneManager;
 class CFpsCounter;
 struct CGameContext;
-class CStreamSoundPlayer;
 class CUpdateContext;
 
 class CMyApplication final : public Vantor::CAppMain {

@@ -2,20 +2,11 @@
 // Forward declarations of everything the context records point to. The records only borrow:
 // the engine, the application or a scene owns what they point to.
 
+#include "engine/ManagersFwd.h"
+
 namespace os {
 class Window;
 }
-// The resource managers live in the engine's namespace; the records name them without it.
-namespace Vantor {
-class CImageManager;
-class CFontManager;
-class CModelManager;
-class CEffectManager;
-}  // namespace Vantor
-using Vantor::CImageManager;
-using Vantor::CFontManager;
-using Vantor::CModelManager;
-using Vantor::CEffectManager;
 namespace gfx {
 class Device;
 struct Matrix;
@@ -26,8 +17,6 @@ class CMyGameInput;
 class CInputDevice;
 class CCursorDestPoints;
 class CTaskManager;
-class CSoundManager;
-class CStreamSoundPlayer;
 class CSceneManager;
 class ISceneScriptExecuter;
 struct CGameContext;

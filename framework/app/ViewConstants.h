@@ -10,3 +10,7 @@ inline constexpr double kViewHalfFovY = 0.21816615760326385;
 // sin kViewHalfFovY with the cosine and the sine each rounded to float first. Scenes place
 // screen-fixed objects in this unit.
 inline constexpr double kViewHalfHeight = 8.86778673550381;
+// The full vertical field of view of every scene projection, and its near and far planes.
+inline constexpr float kViewFovY = 0.43633232f;
+inline constexpr float kViewNearZ = 1.0f;
+inline constexpr float kViewFarZ = 100.0f;

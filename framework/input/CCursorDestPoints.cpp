@@ -28,8 +28,8 @@ void CCursorDestPoints::Clear() {
   m_records.clear();
 }
 
-CCursorPos CCursorDestPoints::FindNext(int direction, const CCursorPos& position) const {
-  CCursorPos result;
+Vec2d CCursorDestPoints::FindNext(int direction, const Vec2d& position) const {
+  Vec2d result;
   if (m_records.empty()) return result;
   if (direction < 0 || direction > 3) return result;
   static const float kDirAngle[4] = {-1.57075f, 1.57075f, 3.1415f, 0.0f};
@@ -81,7 +81,7 @@ void MoveCursor(const CCursorDestPoints& points, const CMyGameInput& input, os::
   }
   if (direction < 0) return;
   const CMouseState& mouse = input.GetInputDevice()->GetMouseState();
-  const CCursorPos dest = points.FindNext(direction, {double(mouse.x), double(mouse.y)});
+  const Vec2d dest = points.FindNext(direction, {double(mouse.x), double(mouse.y)});
   if (window != nullptr) {
     window->WarpMouse(ToPixel(dest.x), ToPixel(dest.y));
   }

@@ -5,23 +5,20 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/math/Vec2d.h"
+
 class CMyGameInput;
 namespace os {
 class Window;
 }
-
-struct CCursorPos {
-  double x = 0.0;
-  double y = 0.0;
-};
 
 class CCursorDestPoints {
 public:
   enum Direction { kUp = 0, kDown = 1, kLeft = 2, kRight = 3 };
 
   struct Record {
-    CCursorPos point;
-    CCursorPos neighbours[4];  // up, down, left, right
+    Vec2d point;
+    Vec2d neighbours[4];  // up, down, left, right
   };
 
   CCursorDestPoints();
@@ -30,7 +27,7 @@ public:
   void Add(double x, double y, double upX, double upY, double downX, double downY, double leftX,
            double leftY, double rightX, double rightY);
   void Clear();
-  CCursorPos FindNext(int direction, const CCursorPos& position) const;
+  Vec2d FindNext(int direction, const Vec2d& position) const;
 
   size_t Count() const { return m_records.size(); }
 

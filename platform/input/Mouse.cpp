@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstring>
+
 #include "platform/os/Window.h"
 
 namespace input {
@@ -43,10 +45,27 @@ Mouse::Mouse(const os::Window* window)
         }
       }) {}
 
+namespace {
+// Where the window system tells the cursor's desktop position, the position is read from it,
+// so that a cursor outside the window is still seen (relative to the client origin).
+bool HasGlobalMouse() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+}  // namespace
+
 bool Mouse::Read(MouseReading& out) const {
   if (window_ != nullptr && !window_->IsForeground()) return false;
   if (window_ != nullptr) {
-    window_->ClientToBackBuffer(windowX_, windowY_, out.x, out.y);
+    int x = windowX_, y = windowY_;
+    if (HasGlobalMouse()) {
+      int gx = 0, gy = 0, wx = 0, wy = 0;
+      SDL_GetGlobalMouseState(&gx, &gy);
+      SDL_GetWindowPosition(window_->Native(), &wx, &wy);
+      x = gx - wx;
+      y = gy - wy;
+    }
+    window_->ClientToBackBuffer(x, y, out.x, out.y);
   } else {
     out.x = windowX_;
     out.y = windowY_;

@@ -1,6 +1,7 @@
 #pragma once
 // The mouse, kept from the SDL mouse events that the event pump sees: position in client pixels
-// of the back buffer (scaled when the window and the back buffer differ), the wheel as a running
+// of the back buffer (scaled when the window and the back buffer differ; on X11 read from the
+// desktop cursor, so it may lie outside the client area), the wheel as a running
 // total (120 per notch, positive away from the user) and 8 buttons (left, right, middle, then
 // the extra ones). Reading fails while the window is not the foreground window.
 #include <array>

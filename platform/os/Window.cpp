@@ -130,7 +130,7 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::PeekMessage(Message& out) {
+bool Window::NextMessage(Message& out) {
   if (queue_.empty()) PumpEvents();
   if (queue_.empty()) return false;
   out = queue_.front();
@@ -138,13 +138,13 @@ bool Window::PeekMessage(Message& out) {
   return true;
 }
 
-void Window::PostMessage(const Message& message) { queue_.push_back(message); }
+void Window::Post(const Message& message) { queue_.push_back(message); }
 
 void Window::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
   SDL_HideWindow(window_);
-  PostMessage({MessageType::Destroy, 0});
+  Post({MessageType::Destroy, 0});
 }
 
 void Window::HandleEvent(const SDL_Event& event) {
@@ -161,11 +161,11 @@ void Window::HandleEvent(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           foreground_ = true;
-          PostMessage({MessageType::Activate, 1});
+          Post({MessageType::Activate, 1});
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           foreground_ = false;
-          PostMessage({MessageType::Activate, 0});
+          Post({MessageType::Activate, 0});
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           minimized_ = true;
@@ -184,10 +184,10 @@ void Window::HandleEvent(const SDL_Event& event) {
       if (event.key.repeat != 0) break;
       const SDL_Scancode sc = event.key.keysym.scancode;
       if (sc == SDL_SCANCODE_ESCAPE) {
-        PostMessage({MessageType::Command, kCommandEscape});
+        Post({MessageType::Command, kCommandEscape});
       } else if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) &&
                  (event.key.keysym.mod & KMOD_ALT) != 0) {
-        PostMessage({MessageType::Command, kCommandToggleFullscreen});
+        Post({MessageType::Command, kCommandToggleFullscreen});
       }
       break;
     }
@@ -302,6 +302,15 @@ void Window::WarpMouse(int backBufferX, int backBufferY) {
     y = static_cast<int>(static_cast<int64_t>(backBufferY) * h / backBufferHeight_);
   }
   SDL_WarpMouseInWindow(window_, x, y);
+}
+
+void Window::SetIcon(const uint8_t* rgba, int width, int height) {
+  if (rgba == nullptr || width <= 0 || height <= 0) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 namespace detail {

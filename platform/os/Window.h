@@ -62,10 +62,10 @@ public:
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Messages. PeekMessage pumps SDL's events when the queue is empty; false when none is left.
-  bool PeekMessage(Message& out);
-  void PostMessage(const Message& message);
-  void PostQuit(int exitCode) { PostMessage({MessageType::Quit, exitCode}); }
+  // Messages. NextMessage pumps SDL's events when the queue is empty; false when none is left.
+  bool NextMessage(Message& out);
+  void Post(const Message& message);
+  void RequestQuit(int exitCode) { Post({MessageType::Quit, exitCode}); }
   // Hides the window for good and posts Destroy (once). The SDL window and its context live
   // on until this object is deleted, so the device can still be released cleanly.
   void Destroy();
@@ -94,6 +94,9 @@ public:
   void SetBackBufferSize(int width, int height);
   void ClientToBackBuffer(int x, int y, int& bx, int& by) const;
   void WarpMouse(int backBufferX, int backBufferY);
+
+  // The window icon from rows of RGBA bytes, top row first.
+  void SetIcon(const uint8_t* rgba, int width, int height);
 
   uint32_t Id() const { return id_; }
   SDL_Window* Native() const { return window_; }

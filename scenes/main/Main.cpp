@@ -1,12 +1,13 @@
-// The game program: the application with the four scenes.
+// The game program: the application with its scenes.
 #include "framework/app/ProgramEntry.h"
 #include "framework/scene/CSceneManager.h"
+#include "scenes/copyright/CScene_Copyright.h"
 
 namespace {
 
 void RegisterScenes(CSceneManager& manager) {
   // Scene ids 0 logo, 1 title, 2 menu, 3 game, in this order.
-  (void)manager;
+  manager.AddSceneFactory(new CSceneFactory_Copyright);
 }
 
 }  // namespace

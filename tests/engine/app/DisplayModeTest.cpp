@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/app/CAppMain.h"
+#include "engine/graphics/CImageManager.h"
 #include "platform/os/DebugOutput.h"
 #include "support/SdlEvents.h"
 
@@ -150,4 +151,87 @@ TEST_F(DisplayModeTest, MultisamplingFollowsWhatTheDeviceOffers) {
     EXPECT_EQ(app.GetPresentParams().multiSample, expected) << requested;
     EXPECT_EQ(app.GetDevice()->Params().multiSample, expected) << requested;
   }
+}
+
+TEST(DisplayModes, EnumerationNeedsNoWindow) {
+  // As the launcher does it: the lists of SDL's modes, no window, no device.
+  Vantor::CDirectX9Manager manager;
+  EXPECT_TRUE(manager.EnumerateAdapters());
+  EXPECT_EQ(manager.GetDisplayModeLists().size(), 5u);
+  EXPECT_EQ(manager.GetModeCounts().size(), 5u);
+  EXPECT_EQ(manager.GetWindow(), nullptr);
+  EXPECT_FALSE(manager.CheckDevice());
+}
+
+namespace {
+
+class ImageApp : public App {
+public:
+  void InitImages() override {
+    GetImageManager()->CreatePlane(16, 16, "plane", false);
+  }
+};
+
+// The image manager's clean-up comes before the reset ("D3D_OK") and its restore after it.
+void ExpectCleanUpResetRestore(const std::string& text) {
+  const size_t cleanUp = text.find("CleanUp surface\n");
+  const size_t reset = text.find("D3D_OK\n");
+  const size_t restore = text.find("Restore font\n", reset == std::string::npos ? 0 : reset);
+  ASSERT_NE(cleanUp, std::string::npos) << text;
+  ASSERT_NE(reset, std::string::npos) << text;
+  ASSERT_NE(restore, std::string::npos) << text;
+  EXPECT_LT(cleanUp, reset);
+  EXPECT_LT(reset, restore);
+}
+
+}  // namespace
+
+TEST_F(DisplayModeTest, ModeSwitchCleansUpAndRestoresTheImages) {
+  ImageApp app;
+  app.Create(640, 480, false, true, false, true, "Mode test", 30, 0);
+  ASSERT_NE(app.GetDevice(), nullptr);
+  Vantor::CImage* plane = app.GetImageManager()->GetImage("plane");
+  ASSERT_NE(plane, nullptr);
+  ASSERT_NE(plane->GetSurface(), nullptr);
+
+  os::DebugCapture debug;
+  app.SetWindowMode(false);
+  EXPECT_FALSE(app.IsWindowed());
+  ExpectCleanUpResetRestore(debug.Text());
+  EXPECT_EQ(app.GetImageManager()->GetImage("plane"), plane);  // the same object, restored
+  EXPECT_NE(plane->GetSurface(), nullptr);
+}
+
+TEST_F(DisplayModeTest, ALostDeviceIsResetWithTheImagesRestored) {
+  ImageApp app;
+  app.Create(640, 480, false, true, false, true, "Mode test", 30, 0);
+  ASSERT_NE(app.GetDevice(), nullptr);
+  Vantor::CImage* plane = app.GetImageManager()->GetImage("plane");
+  ASSERT_NE(plane, nullptr);
+  app.GetDevice()->SimulateLoss(1);
+  os::DebugCapture debug;
+  EXPECT_FALSE(app.CheckDevice());  // lost: nothing touched
+  EXPECT_FALSE(debug.Contains("CleanUp"));
+  EXPECT_NE(plane->GetSurface(), nullptr);
+  EXPECT_TRUE(app.CheckDevice());  // not reset: clean up, reset, restore
+  EXPECT_TRUE(debug.Contains("D3DERR_DEVICENOTRESET\n"));
+  ExpectCleanUpResetRestore(debug.Text());
+  EXPECT_NE(plane->GetSurface(), nullptr);
+  EXPECT_TRUE(app.CheckDevice());
+}
+
+TEST_F(DisplayModeTest, FullScreenAtStartWithoutTheModeOpensAWindow) {
+  // With no device yet, a refused full-screen size would leave a hidden window and nothing to
+  // draw on: the frame starts in a window of that size instead.
+  os::DebugCapture debug;
+  App app;
+  app.Create(800, 600, true, true, false, false, "Mode test", 30, 0);
+  ASSERT_NE(app.GetDevice(), nullptr);
+  EXPECT_TRUE(app.IsWindowed());
+  EXPECT_EQ(app.GetWidth(), 800);
+  EXPECT_TRUE(debug.Contains("failed:no full-screen mode 800x600: window mode\n"));
+  int w = 0, h = 0;
+  app.GetWindow()->GetClientSize(w, h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
 }

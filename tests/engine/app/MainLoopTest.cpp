@@ -152,7 +152,7 @@ TEST_F(MainLoopTest, ALostDeviceSkipsRenderButNotUpdate) {
 
 TEST_F(MainLoopTest, OtherCommandsReachOnCommandUntouched) {
   Start({.fps = 30});
-  app.GetWindow()->PostMessage({os::MessageType::Command, 7});
+  app.GetWindow()->Post({os::MessageType::Command, 7});
   Passes(1);
   ASSERT_EQ(app.commands.size(), 1u);
   EXPECT_EQ(app.commands[0], 7);
@@ -211,4 +211,40 @@ TEST(MainLoop, WithoutAWindowCreateGoesOnAndRunReturns) {
     EXPECT_TRUE(debug.Contains("failed:Run(no window)\n"));
   }
   SDL_setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+}
+
+namespace {
+class NoDeviceApp : public EscApp {
+public:
+  void InitImages() override { ++imageHooks; }
+  void InitSounds() override { ++soundHooks; }
+  int imageHooks = 0;
+  int soundHooks = 0;
+};
+}  // namespace
+
+TEST(MainLoop, WithoutADeviceUpdatesRunAndNothingIsDrawn) {
+  // Mesa offers no 3.3 core context under this override: a window without a device.
+  setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
+  TickingClock clock;
+  os::SetClock(&clock);
+  {
+    os::DebugCapture debug;
+    NoDeviceApp app;
+    EXPECT_TRUE(app.Create(320, 240, false, true, false, false, "Loop test", 30, 0));
+    ASSERT_NE(app.GetWindow(), nullptr);
+    if (app.GetWindow()->HasGlContext()) {
+      os::SetClock(nullptr);
+      GTEST_SKIP() << "the GL driver was set up before the override";
+    }
+    EXPECT_EQ(app.GetDevice(), nullptr);
+    EXPECT_TRUE(debug.Contains("failed:CreateDevice(no OpenGL context)\n"));
+    EXPECT_EQ(app.imageHooks, 0);
+    EXPECT_EQ(app.soundHooks, 1);
+    EXPECT_EQ(app.Run(), 0);  // Esc at the third update
+    EXPECT_EQ(app.updates, 3);
+    EXPECT_EQ(app.renders, 0);
+  }
+  os::SetClock(nullptr);
+  unsetenv("MESA_GL_VERSION_OVERRIDE");
 }

@@ -182,3 +182,17 @@ TEST_F(InputDeviceTest, PadsAreNotReadInTheBackground) {
   Tick(device);
   EXPECT_TRUE(device.IsPadButton(0, 1));
 }
+
+TEST(InputDeviceWithoutWindow, ReadsThePadsWhateverHasTheFocus) {
+  // The launcher's controller page has no SDL window.
+  testsupport::VirtualPad pad;
+  ASSERT_TRUE(pad.Ok());
+  CInputDevice device(nullptr);
+  ASSERT_EQ(device.GetPadCount(), 1);
+  device.Update();
+  device.Update();
+  pad.SetButton(2, true);
+  device.Update();
+  EXPECT_TRUE(device.IsPadButtonTriggered(0, 2));
+  EXPECT_FALSE(device.IsKeyDown(44));
+}

@@ -162,6 +162,35 @@ TEST_F(StreamMusicTest, OnceInOrderPlaysEveryFileThenStopsAndCanStartAgain) {
   EXPECT_EQ(LevelOf(segments[0].peak), 0) << "a new Play starts at the first file";
 }
 
+struct ModeCase {
+  int mode;
+  std::vector<int> order;  // the files heard first, in order
+};
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.mode; }
+
+class StreamMusicModes : public StreamMusicTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(StreamMusicModes, TracksFollowThePlayMode) {
+  CStreamSoundPlayer player;
+  for (int i = 0; i < 3; ++i) player.AddFile(Track(i));
+  const size_t start = pump_.Frames();
+  player.Play(GetParam().mode);
+  const size_t n = GetParam().order.size();
+  pump_.WaitForSound(2.3 * static_cast<double>(n) - 0.5, start);
+  const auto segments = LoudSegments(pump_.Samples(), start);
+  ASSERT_GE(segments.size(), n);
+  for (size_t i = 0; i < n; ++i) EXPECT_EQ(LevelOf(segments[i].peak), GetParam().order[i]) << "track " << i;
+}
+
+// Random order comes from the playlist thread's own generator, which starts like the runtime
+// library's unseeded rand(): 41, 18467, 6334 give the files 2, 2, 1 of three.
+INSTANTIATE_TEST_SUITE_P(Modes, StreamMusicModes,
+                         ::testing::Values(ModeCase{CStreamSoundPlayer::kModeCycle, {0, 1, 2, 0}},
+                                           ModeCase{CStreamSoundPlayer::kModeRandom, {2, 2, 1}}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                           return info.param.mode == CStreamSoundPlayer::kModeCycle ? "Cycle" : "Random";
+                         });
+
 TEST_F(StreamMusicTest, FileThatCannotBeOpenedIsSkipped) {
   CStreamSoundPlayer player;
   player.AddFile(Track(0));

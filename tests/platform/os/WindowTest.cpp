@@ -13,7 +13,7 @@ namespace {
 std::vector<os::Message> Drain(os::Window& w) {
   std::vector<os::Message> out;
   os::Message m;
-  while (w.PeekMessage(m)) out.push_back(m);
+  while (w.NextMessage(m)) out.push_back(m);
   return out;
 }
 
@@ -71,9 +71,9 @@ TEST_F(WindowTest, CloseDestroysTheWindowOnce) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].type, os::MessageType::Destroy);
   EXPECT_TRUE(window->IsDestroyed());
-  window->PostQuit(3);
+  window->RequestQuit(3);
   os::Message m;
-  ASSERT_TRUE(window->PeekMessage(m));
+  ASSERT_TRUE(window->NextMessage(m));
   EXPECT_EQ(m.type, os::MessageType::Quit);
   EXPECT_EQ(m.value, 3);
 }
