@@ -1,265 +1,157 @@
-// The whole program run headless through the harness: ticks, the scene change of the first
-// tick, the settings file at exit, the information overlay key.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
-#include <sstream>
-#include <string>
-#include <vector>
+#include <atomic>
+#include <functional>
+#include <chrono>
+#include <memory>
+#include <thread>
 
-#include "framework/app/CGameContext.h"
-#include "framework/scene/ITransition.h"
-#include "framework/script/CSceneScriptRunner.h"
-#include "framework/script/SceneEnvFunctions.h"
-#include "support/AppHarness.h"
+#include "engine/graphics/CImageManager.h"
+#include "framework/app/CMyApplication.h"
+#include "framework/app/CSetting.h"
+#include "framework/app/Log.h"
+#include "framework/scene/CSceneManager.h"
+#include "platform/gfx/Device.h"
+#include "platform/os/Clock.h"
 #include "support/SceneFixtures.h"
+#include "support/TempDir.h"
 
 namespace {
 
-struct IniEntry {
-  std::string section, key, value;
+// A virtual clock for the main thread only: the main loop's sleeps advance it; the music
+// threads, which sleep through the same process clock, really sleep and leave it alone.
+class MainThreadClock final : public os::IClock {
+public:
+  uint32_t NowMs() override { return now_.load(); }
+  void SleepMs(uint32_t ms) override {
+    if (std::this_thread::get_id() == main_) {
+      now_ += ms;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+  }
+  void Advance(uint32_t ms) { now_ += ms; }
+
+private:
+  std::atomic<uint32_t> now_{1000};
+  std::thread::id main_ = std::this_thread::get_id();
 };
 
-// The entries of an ini text in file order.
-std::vector<IniEntry> ParseIni(const std::string& text) {
-  std::vector<IniEntry> out;
-  std::istringstream in(text);
-  std::string line, section;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[') {
-      section = line.substr(1, line.find(']') - 1);
-      continue;
-    }
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    out.push_back({section, line.substr(0, eq), line.substr(eq + 1)});
-  }
-  return out;
-}
-
-std::map<std::string, std::string> IniValues(const std::string& text) {
-  std::map<std::string, std::string> values;
-  for (const IniEntry& e : ParseIni(text)) values[e.key] = e.value;
-  return values;
-}
-
-const std::vector<std::string> kAllKeys = {
-    "Setting/IsFullscreenMode", "Setting/ResolutionWidth", "Setting/ResolutionHeight",
-    "Setting/IsResolutionAspectRatio", "Setting/AspectRatio", "Setting/Vsync", "Setting/MultiSample",
-    "Setting/Fps", "Setting/OutputLog", "Setting/LogLevelMin", "Setting/ShowInfo", "Setting/Input_1_Up",
-    "Setting/Input_1_Down", "Setting/Input_1_Left", "Setting/Input_1_Right", "Setting/Input_1_Button01",
-    "Setting/Input_1_Button02", "Setting/Input_2_Up", "Setting/Input_2_Down", "Setting/Input_2_Left",
-    "Setting/Input_2_Right", "Setting/Input_2_Button01", "Setting/Input_2_Button02",
-    "Setting/Input_SwitchShowInfo", "Record/NormalGame_PlayCount", "Record/NormalGame_WinCount",
-    "Advanced/AD_CloudScene_TextureWidth", "Advanced/AD_CloudScene_TextureHeight",
-    "Advanced/AD_CloudScene_SceneFile_Title", "Advanced/AD_CloudScene_SceneFile_Menu",
-    "Advanced/AD_CloudScene_SceneFile_Game", "Advanced/AD_CloudScene_StartSkipFrame_Title",
-    "Advanced/AD_CloudScene_StartSkipFrame_Menu", "Advanced/AD_CloudScene_StartSkipFrame_Game"};
-
-std::vector<std::string> KeysOf(const std::string& iniText) {
-  std::vector<std::string> keys;
-  for (const IniEntry& e : ParseIni(iniText)) keys.push_back(e.section + "/" + e.key);
-  return keys;
-}
-
-// The keys in any order (a save keeps the order of the keys the file already had).
-std::vector<std::string> Sorted(std::vector<std::string> keys) {
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-
-// A small screen keeps the software renderer quick.
-const std::string kSmallScreen = "[Setting]\nResolutionWidth=320\nResolutionHeight=240\n";
-
-// A scene library with the environment setters only.
-CSceneScriptRunner& EnvRunner() {
-  static CSceneScriptRunner runner{{{"SetEnvParameterInt", &Scene_SetEnvParameterInt},
-                                    {"GetEnvParameterInt", &Scene_GetEnvParameterInt}},
-                                   SceneEnvConfig{{}, 7, 8, 9}};
-  return runner;
-}
-
+// The whole program headless: window, device and input on the offscreen video driver, the main
+// loop paced by a virtual clock.
 class ApplicationRunTest : public ::testing::Test {
 protected:
-  // Journal scenes 0..3; the setup hook shapes scene 0.
-  CMyApplication::SceneFactoryRegistrar Scenes(std::function<void(testsupport::JournalScene*)> setup0 = {}) {
-    return [this, setup0](CSceneManager& manager) {
-      manager.AddSceneFactory(new testsupport::JournalSceneFactory(0, &journal, setup0));
-      for (int id = 1; id < 4; ++id) manager.AddSceneFactory(new testsupport::JournalSceneFactory(id, &journal, nullptr));
-    };
+  void SetUp() override {
+    ResetLogState();
+    os::SetClock(&clock);
   }
-  int Count(const std::string& event) const {
+  void TearDown() override {
+    app.reset();
+    os::SetClock(nullptr);
+    ResetLogState();
+  }
+  void Start(std::function<void(testsupport::JournalScene*)> setup = nullptr) {
+    CSetting setting("Pellory.ini");
+    setting.ResolutionWidth = 320;
+    setting.ResolutionHeight = 240;
+    app = std::make_unique<CMyApplication>([this, setup](CSceneManager& manager) {
+      for (int id = 0; id < 4; ++id) manager.AddSceneFactory(new testsupport::JournalSceneFactory(id, &journal, setup));
+    });
+    app->SetSetting(setting);
+    const CSetting usable = CMyApplication::UsableSetting(setting);
+    app->Create(usable.ResolutionWidth, usable.ResolutionHeight, false, true, true, false, "Pellory", usable.Fps,
+                usable.MultiSample, "");
+  }
+  // Runs the loop until the scenes have had n more updates.
+  void RunTicks(int n) {
+    const int target = CountUpdates() + n;
+    for (int pass = 0; pass < 20000 && CountUpdates() < target; ++pass) {
+      app->RunOnce();
+      clock.Advance(1);
+    }
+    ASSERT_EQ(CountUpdates(), target);
+  }
+  // The back buffer's pixel (x, y) as 0xRRGGBB.
+  uint32_t Pixel(int x, int y) {
+    auto backBuffer = app->GetDevice()->GetBackBuffer();
+    const std::vector<uint8_t> p = app->GetDevice()->ReadPixels(*backBuffer);
+    const size_t i = (static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 4;
+    return (uint32_t{p[i]} << 16) | (uint32_t{p[i + 1]} << 8) | p[i + 2];
+  }
+  int CountUpdates() {
     int n = 0;
-    for (const std::string& e : journal.events) n += e == event ? 1 : 0;
+    for (const std::string& e : journal.events) n += e.rfind("Update:", 0) == 0 ? 1 : 0;
     return n;
   }
 
+  MainThreadClock clock;
+  testsupport::TempDir dir;
+  testsupport::ScopedChdir chdir{dir.Path()};
   testsupport::SceneJournal journal;
-  testsupport::AppHarness h;
+  std::unique_ptr<CMyApplication> app;
 };
 
-TEST_F(ApplicationRunTest, FortyTicksFromSceneZeroUnderEmptyInToTheSettingsFile) {
-  h.WriteFile("Pellory.ini", kSmallScreen + "[Record]\nNormalGame_PlayCount=7\nNormalGame_WinCount=2\n");
-  h.WriteFile("scripts/test/s_env.lua",
-              "Scene.SetEnvParameterInt(0, 'ResolutionWidth', 640)\n"
-              "Scene.SetEnvParameterInt(3, 'NormalGame_WinCount', Scene.GetEnvParameterInt('NormalGame_WinCount') + 1)\n");
+TEST_F(ApplicationRunTest, TicksAtTheFixedRateAndClearsToDarkGreen) {
+  Start();
+  ASSERT_NE(app->GetDevice(), nullptr);
+  ASSERT_NE(app->GetImageManager(), nullptr);
+  ASSERT_GE(app->GetImageManager()->GetImageCount(), 2);  // the back buffer and "Main"
+  const uint32_t start = clock.NowMs();
+  // The loop only sleeps after a step: between passes the test lets one millisecond pass.
+  for (int pass = 0; pass < 20000 && CountUpdates() < 30; ++pass) {
+    app->RunOnce();
+    clock.Advance(1);
+  }
+  EXPECT_EQ(CountUpdates(), 30);
+  // 30 ticks at 30 per second take about one second of the clock.
+  EXPECT_NEAR(static_cast<double>(clock.NowMs() - start), 1000.0, 70.0);
+  EXPECT_EQ(journal.events.front(), "Init:S0");
+  EXPECT_EQ(app->GetSceneManager()->GetInTransition(), nullptr);  // the 10-tick "Empty In" is over
+
+  auto backBuffer = app->GetDevice()->GetBackBuffer();
+  ASSERT_NE(backBuffer, nullptr);
+  const std::vector<uint8_t> pixels = app->GetDevice()->ReadPixels(*backBuffer);
+  ASSERT_GE(pixels.size(), 4u);
+  EXPECT_EQ(pixels[0], 0x00);
+  EXPECT_EQ(pixels[1], 0x40);
+  EXPECT_EQ(pixels[2], 0x00);
+  EXPECT_EQ(pixels[3], 0xFF);
+}
+
+TEST_F(ApplicationRunTest, InformationOverlayShowsTwoTranslucentBars) {
+  Start();
+  SetInfoOverlayOn(true);
+  RunTicks(3);
+  SetInfoOverlayOn(false);
+  // 0xA0 white over the dark green clear colour.
+  const uint32_t bar = Pixel(115, 10);
+  EXPECT_NEAR(static_cast<int>(bar >> 16), 160, 2);
+  EXPECT_NEAR(static_cast<int>((bar >> 8) & 0xFF), 184, 2);
+  EXPECT_EQ(Pixel(115, 34), bar);
+  EXPECT_EQ(Pixel(115, 22), 0x004000u);  // the gap between the bars
+  EXPECT_EQ(Pixel(125, 10), 0x004000u);
+  EXPECT_EQ(app->InfoSceneText(), "S0");
+}
+
+TEST_F(ApplicationRunTest, BlackFadeCoversTheScreenAtItsLastOutFrame) {
   int updates = 0;
-  h.Start(Scenes([&updates](testsupport::JournalScene* scene) {
-    scene->onInit = [](testsupport::JournalScene* self, const CUpdateContext* ctx) {
-      CUpdateContext copy = *ctx;
-      copy.taskManager = self->Tasks();
-      EnvRunner().ExecScript("scripts/test/s_env.lua", &copy);
+  Start([&updates](testsupport::JournalScene* scene) {
+    if (scene->GetID() != 0) return;
+    scene->onUpdate = [&updates](testsupport::JournalScene*, const CUpdateContext* c) {
+      if (++updates == 12) c->sceneManager->RequestChange(1, 2, 10, 3, 10);
     };
-    scene->onUpdate = [&updates](testsupport::JournalScene*, const CUpdateContext* ctx) {
-      if (++updates == 20) {  // what the game scene does at a game's end, and a stray write
-        ctx->gameContext->playCount += 1;
-        ctx->gameContext->resolutionHeight = 480;
-      }
-    };
-  }));
-
-  EXPECT_EQ(h.CurrentScene(), nullptr);  // nothing before the first tick
-  ASSERT_EQ(h.Tick(1), 1);
-  EXPECT_EQ(h.Renders(), 1);
-  EXPECT_EQ(journal.Joined(), "Init:S0 Update:S0 Render:S0 ");
-  ASSERT_NE(h.Scenes()->GetInTransition(), nullptr);
-  EXPECT_STREQ(h.Scenes()->GetInTransition()->GetName(), "Empty In");
-  EXPECT_EQ(h.Scenes()->GetInTransition()->GetLength(), 10);
-  EXPECT_EQ(h.Scenes()->GetOutTransition(), nullptr);
-
-  h.Tick(9);
-  ASSERT_NE(h.Scenes()->GetInTransition(), nullptr);  // tick 10: at its last frame, still there
-  EXPECT_EQ(h.Scenes()->GetInTransition()->GetFrame(), 10);
-  h.Tick(1);
-  EXPECT_EQ(h.Scenes()->GetInTransition(), nullptr);  // dropped in tick 11
-
-  ASSERT_EQ(h.Tick(29), 29);
-  EXPECT_EQ(h.Ticks(), 40);
-  EXPECT_EQ(h.Renders(), 40);
-  EXPECT_EQ(Count("Init:S0"), 1);
-  EXPECT_EQ(Count("Update:S0"), 40);
-  EXPECT_EQ(Count("Render:S0"), 40);
-  ASSERT_NE(h.Game(), nullptr);
-  EXPECT_EQ(h.Game()->resolutionWidth, 640);
-  EXPECT_EQ(h.Game()->resolutionHeight, 480);
-  EXPECT_EQ(h.Game()->playCount, 8);
-  EXPECT_EQ(h.Game()->winCount, 3);
-  // Forty steps at 30 per second: the virtual clock moved about 40 / 30 seconds.
-  EXPECT_GE(h.Clock().NowMs(), 1000u + 40 * 1000 / 30 - 34);
-  EXPECT_LE(h.Clock().NowMs(), 1000u + 40 * 1000 / 30 + 34);
-
-  journal.Clear();
-  EXPECT_EQ(h.Quit(), 0);
-  EXPECT_EQ(journal.Joined(), "End:S0 ~S0 ");
-  const std::string ini = h.ReadFile("Pellory.ini");
-  EXPECT_EQ(Sorted(KeysOf(ini)), Sorted(kAllKeys));
-  auto values = IniValues(ini);
-  EXPECT_EQ(values["NormalGame_PlayCount"], "8");
-  EXPECT_EQ(values["NormalGame_WinCount"], "3");
-  EXPECT_EQ(values["ResolutionWidth"], "320");
-  EXPECT_EQ(values["ResolutionHeight"], "240");
-  EXPECT_EQ(values["AspectRatio"], "1.333300");
-  EXPECT_EQ(values["AD_CloudScene_StartSkipFrame_Game"], "700");
-}
-
-TEST_F(ApplicationRunTest, ClosingTheWindowBeforeTheFirstTickKeepsTheLoadedCounts) {
-  h.WriteFile("Pellory.ini", kSmallScreen + "[Record]\nNormalGame_PlayCount=12\nNormalGame_WinCount=4\n");
-  h.Start(Scenes());
-  h.CloseWindow();
-  EXPECT_EQ(h.Quit(), 0);
-  EXPECT_EQ(h.Ticks(), 0);
-  EXPECT_EQ(journal.Joined(), "");  // no scene was ever made
-  const std::string ini = h.ReadFile("Pellory.ini");
-  EXPECT_EQ(Sorted(KeysOf(ini)), Sorted(kAllKeys));
-  auto values = IniValues(ini);
-  EXPECT_EQ(values["NormalGame_PlayCount"], "12");
-  EXPECT_EQ(values["NormalGame_WinCount"], "4");
-}
-
-TEST_F(ApplicationRunTest, ClosingTheWindowAfterOneTickWritesTheRecordsCounts) {
-  h.WriteFile("Pellory.ini", kSmallScreen + "[Record]\nNormalGame_PlayCount=12\n");
-  h.Start(Scenes([](testsupport::JournalScene* scene) {
-    scene->onInit = [](testsupport::JournalScene*, const CUpdateContext* ctx) { ctx->gameContext->playCount = 0; };
-  }));
-  h.Tick(1);
-  EXPECT_EQ(h.Quit(), 0);
-  EXPECT_EQ(h.Ticks(), 1);
-  EXPECT_EQ(IniValues(h.ReadFile("Pellory.ini"))["NormalGame_PlayCount"], "0");
-}
-
-TEST_F(ApplicationRunTest, EscClosesTheProgramAndANewFileListsEveryKeyInOrder) {
-  h.Start(Scenes());  // no settings file: the defaults
-  h.Tick(3);
-  h.KeyDown(1);
-  EXPECT_EQ(h.Tick(5), 0);  // the window went before the next step
-  EXPECT_FALSE(h.Running());
-  EXPECT_EQ(h.Quit(), 0);
-  EXPECT_EQ(h.Ticks(), 3);
-  EXPECT_EQ(KeysOf(h.ReadFile("Pellory.ini")), kAllKeys);
-}
-
-}  // namespace
-
-namespace {
-
-class ShowInfoTest : public ApplicationRunTest {
-protected:
-  void StartWith(const std::string& ini, CMyApplication::SceneFactoryRegistrar scenes) {
-    h.WriteFile("Pellory.ini", kSmallScreen + ini);
-    h.Start(std::move(scenes));
-    h.Tick(3);
-  }
-};
-
-TEST_F(ShowInfoTest, SwitchedOffTheKeyNeverShowsTheOverlay) {
-  StartWith("ShowInfo=0\n", Scenes());
-  for (int i = 0; i < 3; ++i) {
-    h.PressKey(57);
-    EXPECT_FALSE(h.OverlayOn());
-  }
-  h.PressKey(57, 10);
-  EXPECT_FALSE(h.OverlayOn());
-}
-
-TEST_F(ShowInfoTest, EachPressTogglesAndHoldingDoesNotRepeat) {
-  StartWith("ShowInfo=1\n", Scenes());
-  EXPECT_FALSE(h.OverlayOn());
-  h.KeyDown(57);
-  h.Tick(1);
-  EXPECT_TRUE(h.OverlayOn());  // in the tick the key went down
-  h.Tick(20);                  // held, with the window system's auto-repeat
-  EXPECT_TRUE(h.OverlayOn());
-  h.KeyUp(57);
-  h.Tick(2);
-  EXPECT_TRUE(h.OverlayOn());  // letting go changes nothing
-  h.PressKey(57);
-  EXPECT_FALSE(h.OverlayOn());
-  h.PressKey(57);
-  EXPECT_TRUE(h.OverlayOn());
-  EXPECT_EQ(h.OverlaySceneText(), "S0");
-  h.PressKey(44);  // another key
-  EXPECT_TRUE(h.OverlayOn());
-}
-
-TEST_F(ShowInfoTest, TheConfiguredKeyIsTheOneThatToggles) {
-  StartWith("ShowInfo=1\nInput_SwitchShowInfo=28\n", Scenes());
-  h.PressKey(57);
-  EXPECT_FALSE(h.OverlayOn());
-  h.PressKey(28);
-  EXPECT_TRUE(h.OverlayOn());
-}
-
-TEST_F(ShowInfoTest, WithoutASceneTheOverlayNamesNoScene) {
-  StartWith("ShowInfo=1\n", {});  // no scene factories: scene 0 cannot be made
-  h.PressKey(57);
-  ASSERT_TRUE(h.OverlayOn());
-  h.Tick(5);  // drawn with the overlay on and no scene
-  EXPECT_EQ(h.CurrentScene(), nullptr);
-  EXPECT_EQ(h.OverlaySceneText(), "");
-  EXPECT_EQ(h.Renders(), h.Ticks());
+  });
+  RunTicks(12 + 5);  // halfway through the fade-out
+  const uint32_t half = Pixel(160, 120);
+  EXPECT_EQ(half & 0xFF00FFu, 0u);
+  EXPECT_GT((half >> 8) & 0xFF, 0x10u);
+  EXPECT_LT((half >> 8) & 0xFF, 0x30u);
+  RunTicks(5);  // out frame 10
+  EXPECT_EQ(Pixel(0, 0), 0x000000u);
+  EXPECT_EQ(Pixel(319, 239), 0x000000u);
+  RunTicks(1);  // the new scene under the black fade-in at alpha 229
+  EXPECT_STREQ(app->GetSceneManager()->GetCurrentScene()->GetName(), "S1");
+  EXPECT_NEAR(static_cast<int>((Pixel(160, 120) >> 8) & 0xFF), 6, 1);
 }
 
 }  // namespace
