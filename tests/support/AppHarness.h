@@ -37,6 +37,7 @@
 #include "platform/gfx/ImageFile.h"
 #include "platform/input/ScanCodes.h"
 #include "platform/os/Clock.h"
+#include "support/Pixels.h"
 #include "support/SdlEvents.h"
 #include "support/TempDir.h"
 
@@ -64,6 +65,12 @@ private:
   os::SystemClock system_;
   std::thread::id mainThread_;
 };
+
+// The pixel (x, y) of a captured frame.
+inline Rgba PixelAt(const gfx::ImageData& image, int x, int y) {
+  const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
 
 class AppHarness {
 public:

@@ -205,8 +205,21 @@ TEST_F(ProgramRunTest, EscClosesTheProgramAndANewFileListsEveryKeyInOrder) {
 
 namespace {
 
+const testsupport::Rgba kClear{0x00, 0x40, 0x00, 0xFF};
+
 class ShowInfoTest : public ProgramRunTest {
 protected:
+  // The first bar of the overlay, right of where its text could reach.
+  testsupport::Rgba BarPixel() { return testsupport::PixelAt(h.Screen(), 115, 10); }
+  // Pixels of the first bar darker than the bar itself: its text.
+  int DarkPixelsInFirstBar() {
+    const gfx::ImageData screen = h.Screen();
+    int n = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 120; ++x) n += testsupport::PixelAt(screen, x, y).r < 100 ? 1 : 0;
+    }
+    return n;
+  }
   void StartWith(const std::string& ini, CMyApplication::SceneFactoryRegistrar scenes) {
     h.WriteFile("Pellory.ini", kSmallScreen + ini);
     h.Start(std::move(scenes));
@@ -222,14 +235,17 @@ TEST_F(ShowInfoTest, SwitchedOffTheKeyNeverShowsTheOverlay) {
   }
   h.PressKey(57, 10);
   EXPECT_FALSE(h.OverlayOn());
+  EXPECT_EQ(BarPixel(), kClear);
 }
 
 TEST_F(ShowInfoTest, EachPressTogglesAndHoldingDoesNotRepeat) {
   StartWith("ShowInfo=1\n", Scenes());
   EXPECT_FALSE(h.OverlayOn());
+  EXPECT_EQ(BarPixel(), kClear);
   h.KeyDown(57);
   h.Tick(1);
   EXPECT_TRUE(h.OverlayOn());  // in the tick the key went down
+  EXPECT_NE(BarPixel(), kClear);  // and drawn in its frame
   h.Tick(20);                  // held, with the window system's auto-repeat
   EXPECT_TRUE(h.OverlayOn());
   h.KeyUp(57);
@@ -237,9 +253,11 @@ TEST_F(ShowInfoTest, EachPressTogglesAndHoldingDoesNotRepeat) {
   EXPECT_TRUE(h.OverlayOn());  // letting go changes nothing
   h.PressKey(57);
   EXPECT_FALSE(h.OverlayOn());
+  EXPECT_EQ(BarPixel(), kClear);
   h.PressKey(57);
   EXPECT_TRUE(h.OverlayOn());
   EXPECT_EQ(h.OverlaySceneText(), "S0");
+  EXPECT_GT(DarkPixelsInFirstBar(), 0);  // the scene's name
   h.PressKey(44);  // another key
   EXPECT_TRUE(h.OverlayOn());
 }
@@ -260,6 +278,8 @@ TEST_F(ShowInfoTest, WithoutASceneTheOverlayNamesNoScene) {
   EXPECT_EQ(h.CurrentScene(), nullptr);
   EXPECT_EQ(h.OverlaySceneText(), "");
   EXPECT_EQ(h.Renders(), h.Ticks());
+  EXPECT_NE(BarPixel(), kClear);
+  EXPECT_EQ(DarkPixelsInFirstBar(), 0);  // a bar without a name
 }
 
 }  // namespace
