@@ -31,7 +31,7 @@ public:
   // Cell i of that list; (0, 0) when (x, y) is not a legal move.
   CGame_Pos GetFlip(int x, int y, int i) const;
   // The changed cells of move i (0 <= i < GetCount()).
-  const std::vector<CGame_Pos>& GetChanged(int i) const { return changed_[i]; }
+  const std::vector<CGame_Pos>& GetChanged(int i) const;
 
 private:
   int Find(int x, int y) const;
@@ -39,7 +39,12 @@ private:
   CGame_Chip chip_ = 0;
   int count_ = 0;
   std::vector<CGame_Pos> moves_;
-  // Entries beyond count_ keep their storage for the next Build.
-  std::vector<std::vector<CGame_Pos>> changed_;
+  // The changed-cell lists are made on first use from the position of the last Build (the
+  // chip's and the opponents' cells as 64-bit sets, bit 8*(y-1) + (x-1)). Entries beyond
+  // count_ keep their storage for the next Build.
+  uint64_t mine_ = 0;
+  uint64_t theirs_ = 0;
+  mutable std::vector<std::vector<CGame_Pos>> changed_;
+  mutable std::vector<uint8_t> ready_;
   std::array<uint16_t, 100> mask_{};
 };

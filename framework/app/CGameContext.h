@@ -6,8 +6,7 @@
 
 class CSetting;
 
-class CGameContext {
-public:
+struct CGameContext {
   float aspectRatio = 0.0f;
   int resolutionWidth = 0;
   int resolutionHeight = 0;

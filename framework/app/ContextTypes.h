@@ -2,6 +2,8 @@
 // Forward declarations of everything the context records point to. The records only borrow:
 // the engine, the application or a scene owns what they point to.
 
+#include "engine/ManagersFwd.h"
+
 namespace os {
 class Window;
 }
@@ -14,7 +16,6 @@ struct Vec3;
 class CMyGameInput;
 class CInputDevice;
 class CCursorDestPoints;
-#include "engine/ManagersFwd.h"
 class CTaskManager;
 class CSceneManager;
 class ISceneScriptExecuter;

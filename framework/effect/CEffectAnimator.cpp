@@ -29,8 +29,8 @@ CEffectAnimator_Dynamics::CEffectAnimator_Dynamics(const CEffectAnimator_Dynamic
 }
 
 void CEffectAnimator_Dynamics::Update(double) {
-  velocity += acceleration;
-  position += velocity;
+  velocity = velocity + acceleration;
+  position = position + velocity;
 }
 
 // Still -------------------------------------------------------------------------------------
@@ -59,15 +59,15 @@ void CEffectAnimator_Spiral::Place() {
   // where some curves bend back).
   const double e = Effect::Ease(easeType, frame < duration ? frame : duration, duration);
   const float r = static_cast<float>((radiusEnd - radiusStart) * e + radiusStart);
-  const Matrix4 m = Matrix4::Translation(r, 0.0f, 0.0f) * Matrix4::RotationX(angle.x) *
-                    Matrix4::RotationY(angle.y) * Matrix4::RotationZ(angle.z);
-  position = m.TransformCoord(offset);
+  const gfx::Matrix m = gfx::Translation(r, 0.0f, 0.0f) * gfx::RotationX(angle.x) * gfx::RotationY(angle.y) *
+                        gfx::RotationZ(angle.z);
+  position = gfx::TransformCoord(offset, m);
 }
 
 void CEffectAnimator_Spiral::Update(double) {
   if (frame < INT_MAX) frame += 1;
-  angularVelocity += angularAcceleration;
-  angle += angularVelocity;
+  angularVelocity = angularVelocity + angularAcceleration;
+  angle = angle + angularVelocity;
   Place();
 }
 

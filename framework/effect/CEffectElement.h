@@ -18,6 +18,9 @@
 #include "framework/effect/EffectTypes.h"
 
 class CDrawContext;
+namespace gfx {
+class Device;
+}
 
 namespace Effect {
 
@@ -31,17 +34,8 @@ constexpr int kMaxRingSegments = 1024;
 
 // Vertex layouts of the fixed-function draws: position and colour (16 bytes), and position,
 // colour and one texture coordinate pair (24 bytes).
-struct ColorVertex {
-  float x, y, z;
-  Color color;
-};
-struct TexturedVertex {
-  float x, y, z;
-  Color color;
-  float u, v;
-};
-static_assert(sizeof(ColorVertex) == 16);
-static_assert(sizeof(TexturedVertex) == 24);
+using ColorVertex = gfx::VertexPositionColour;
+using TexturedVertex = gfx::VertexPositionColourTex;
 
 // Orientation modes of Circle, Ring and Sprite.
 enum Orientation : int {
@@ -243,6 +237,12 @@ public:
   int alphaEaseType;
   int blendMode;
 };
+
+// The rotation of a flat element for its orientation mode (face the camera; upright toward the
+// camera position, or facing the camera when the context has no camera position; animator B's
+// angles), and the blend states of a blend mode (1 additive, 2 darkening, other ordinary).
+gfx::Matrix OrientationRotation(int orientation, const CDrawContext& ctx, const Vector3& anglesB);
+void SetElementBlend(gfx::Device& device, int blendMode);
 
 // One channel-wise blend of two colours at e, as the circle and ring colour their vertices:
 // channels as c / 255, interpolated in single precision, back to bytes with rounding and clamping.

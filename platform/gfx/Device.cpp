@@ -169,6 +169,15 @@ struct Device::Impl {
   std::shared_ptr<Texture> textures[kTextureUnits];
   unsigned samplers[kTextureUnits] = {};
   unsigned whiteTexture = 0;
+  // What GL has bound on each unit and set on each sampler object (~0u: unknown), so draws
+  // only call GL for what changed.
+  unsigned boundTexture[kTextureUnits];
+  std::uint32_t appliedSampler[kTextureUnits][kSamplerStateCount];
+  unsigned seenDeletions = 0;
+  void ForgetTextureBindings() {
+    for (auto& b : boundTexture) b = ~0u;
+    seenDeletions = TextureDeletionCount();
+  }
 
   unsigned fixedProgram = 0;
   int fixedWvp = -1, fixedTexture = -1, fixedColourStage = -1, fixedAlphaStage = -1;
@@ -326,17 +335,31 @@ void Device::Impl::ApplyStates() {
 }
 
 void Device::Impl::ApplyTextures() {
+  if (seenDeletions != TextureDeletionCount()) ForgetTextureBindings();
   for (int i = 0; i < kTextureUnits; ++i) {
-    glActiveTexture(GL_TEXTURE0 + i);
-    glBindTexture(GL_TEXTURE_2D, textures[i] ? textures[i]->GlName() : whiteTexture);
+    unsigned name = textures[i] ? textures[i]->GlName() : whiteTexture;
+    if (boundTexture[i] != name) {
+      glActiveTexture(GL_TEXTURE0 + i);
+      glBindTexture(GL_TEXTURE_2D, name);
+      boundTexture[i] = name;
+    }
     const auto* s = states.sampler[i];
-    GLint mag = s[static_cast<int>(SamplerState::MagFilter)] == FilterLinear ? GL_LINEAR : GL_NEAREST;
-    GLint min = s[static_cast<int>(SamplerState::MinFilter)] == FilterLinear ? GL_LINEAR : GL_NEAREST;
-    glSamplerParameteri(samplers[i], GL_TEXTURE_MAG_FILTER, mag);
-    glSamplerParameteri(samplers[i], GL_TEXTURE_MIN_FILTER, min);
-    glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_S, GlAddress(s[static_cast<int>(SamplerState::AddressU)]));
-    glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_T, GlAddress(s[static_cast<int>(SamplerState::AddressV)]));
-    glBindSampler(i, samplers[i]);
+    auto* applied = appliedSampler[i];
+    for (int k = 0; k < kSamplerStateCount; ++k) {
+      if (applied[k] == s[k]) continue;
+      applied[k] = s[k];
+      switch (static_cast<SamplerState>(k)) {
+        case SamplerState::MinFilter:
+          glSamplerParameteri(samplers[i], GL_TEXTURE_MIN_FILTER, s[k] == FilterLinear ? GL_LINEAR : GL_NEAREST);
+          break;
+        case SamplerState::MagFilter:
+          glSamplerParameteri(samplers[i], GL_TEXTURE_MAG_FILTER, s[k] == FilterLinear ? GL_LINEAR : GL_NEAREST);
+          break;
+        case SamplerState::AddressU: glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_S, GlAddress(s[k])); break;
+        case SamplerState::AddressV: glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_T, GlAddress(s[k])); break;
+        default: break;
+      }
+    }
   }
   glActiveTexture(GL_TEXTURE0);
 }
@@ -458,6 +481,11 @@ std::unique_ptr<Device> Device::Create(const PresentParams& params) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glGenSamplers(kTextureUnits, d.samplers);
+  for (int i = 0; i < kTextureUnits; ++i) {
+    glBindSampler(static_cast<GLuint>(i), d.samplers[i]);
+    for (auto& v : d.appliedSampler[i]) v = ~0u;
+  }
+  d.ForgetTextureBindings();
 
   glGenBuffers(1, &d.streamBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, d.streamBuffer);
@@ -564,7 +592,9 @@ std::shared_ptr<Texture> Device::CreateTexture(int width, int height, Format for
   t->height_ = height;
   t->format_ = format;
   glGenTextures(1, &t->name_);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, t->name_);
+  impl_->boundTexture[0] = t->name_;
   if (format == Format::Rgba16F)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
   else
@@ -584,7 +614,9 @@ std::shared_ptr<Texture> Device::CreateTexture(int width, int height, const std:
 
 void Device::UpdateTexture(Texture& texture, const std::uint8_t* rgba) {
   if (texture.format_ != Format::Rgba8 || rgba == nullptr) return;
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture.name_);
+  impl_->boundTexture[0] = texture.name_;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width_, texture.height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }

@@ -3,9 +3,17 @@
 #include "platform/gfx/Gl.h"
 
 namespace gfx {
+namespace {
+unsigned g_deletions = 0;  // main thread only, like all drawing
+}  // namespace
+
+unsigned TextureDeletionCount() { return g_deletions; }
 
 Texture::~Texture() {
-  if (name_ != 0) glDeleteTextures(1, &name_);
+  if (name_ != 0) {
+    glDeleteTextures(1, &name_);
+    ++g_deletions;
+  }
 }
 
 std::shared_ptr<Surface> Texture::GetSurface() {

@@ -11,6 +11,10 @@ namespace gfx {
 
 class Surface;
 
+// Counts deleted textures (GL unbinds a texture everywhere when it is deleted, so binding
+// caches must be dropped when this changes).
+unsigned TextureDeletionCount();
+
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
   ~Texture();

@@ -112,3 +112,39 @@ set(PELLORY_MODEL_FILES
   font/kana_ru.x
   font/kana_he.x
 )
+
+# Pictures, relative to the data folder (model textures live beside the models).
+set(PELLORY_IMAGE_FILES
+  images/hibiscus_photo.png
+  images/sunflower_photo.png
+  images/hibiscus_illust_border.png
+  images/sunflower_illust_border.png
+  images/hibiscus_illust_border2.png
+  images/sunflower_illust_border2.png
+  images/cloud_parts_01.png
+  images/cloud_parts_02.png
+  images/logo_tessel.png
+  images/banner.png
+  images/icon.bmp
+  models/sphere_uzu.png
+  models/menu_plate_bump.png
+  models/mes_face.png
+  models/mes_side.png
+  models/logo_halvane_face.png
+  models/logo_halvane_side.png
+)
+
+# Sound effects and music, relative to the data folder.
+set(PELLORY_SOUND_FILES
+  sounds/cursor8.wav
+  sounds/cancel4.wav
+  sounds/decide2.wav
+  sounds/decide4.wav
+  sounds/decide6.wav
+  sounds/decide15.wav
+  sounds/appear1.wav
+  sounds/others_09_hakushu_dynamic.wav
+  music/title.ogg
+  music/menu.ogg
+  music/game.ogg
+)

@@ -9,6 +9,8 @@
 namespace assets {
 
 // Renders the mesh turned by yaw and pitch (radians) from a camera on -z looking at its centre.
-bool WritePreview(const std::string& path, const Mesh& mesh, double yaw, double pitch, int size = 320);
+// Materials whose texture file exists in `textureFolder` are coloured from it.
+bool WritePreview(const std::string& path, const Mesh& mesh, double yaw, double pitch, int size = 320,
+                  const std::string& textureFolder = {});
 
 }  // namespace assets

@@ -119,9 +119,8 @@ Mesh RoundedSlab(const SlabSpec& s) {
       ids[k][i] = m.AddVertex({p.x, p.y, rings[k].z}, Normalize(nn), uvOf(p));
     }
   }
-  const size_t half = rings.size() / 2;
   for (size_t k = 0; k + 1 < rings.size(); ++k) {
-    uint32_t mat = k + 1 < half ? s.sideMaterial : (k + 1 == half ? s.sideMaterial : s.sideMaterial);
+    const uint32_t mat = s.sideMaterial;
     for (size_t i = 0; i < n; ++i) {
       size_t j = (i + 1) % n;
       uint32_t a = ids[k][i], bb = ids[k][j], c = ids[k + 1][j], d = ids[k + 1][i];
@@ -163,6 +162,8 @@ Mesh Extrude(const std::vector<Contour>& contours, const ExtrudeSpec& spec) {
   };
   // Caps.
   for (const auto& t : Triangulate(contours)) {
+    // The tessellator may leave slivers along straight runs of the outline; they cover nothing.
+    if (std::fabs(Cross(t.b - t.a, t.c - t.a)) < 1e-12 * std::max(1.0, Dot(hi - lo, hi - lo))) continue;
     for (int side = 0; side < 2; ++side) {
       double z = side == 0 ? spec.zFront : spec.zBack;
       V3 n{0, 0, side == 0 ? -1.0 : 1.0};
@@ -183,23 +184,16 @@ Mesh Extrude(const std::vector<Contour>& contours, const ExtrudeSpec& spec) {
       V2 d = loop[(i + 1) % n] - loop[i];
       edgeNormal[i] = Normalize(V2{d.y, -d.x});
     }
-    double run = 0;
     for (size_t i = 0; i < n; ++i) {
       size_t j = (i + 1) % n;
       size_t prev = (i + n - 1) % n, next = j;
       V2 ni = edgeNormal[i];
       V2 nStart = Dot(ni, edgeNormal[prev]) >= cosSmooth ? Normalize(ni + edgeNormal[prev]) : ni;
       V2 nEnd = Dot(ni, edgeNormal[next]) >= cosSmooth ? Normalize(ni + edgeNormal[next]) : ni;
-      double len = Length(loop[j] - loop[i]);
-      // Side texture coordinates run along the outline (u) and through the depth (v).
-      V2 uvA{run, 0}, uvB{run + len, 0};
-      run += len;
       uint32_t a = m.AddVertex({loop[i].x, loop[i].y, spec.zFront}, {nStart.x, nStart.y, 0}, uvOf(loop[i]));
       uint32_t b = m.AddVertex({loop[j].x, loop[j].y, spec.zFront}, {nEnd.x, nEnd.y, 0}, uvOf(loop[j]));
       uint32_t c = m.AddVertex({loop[j].x, loop[j].y, spec.zBack}, {nEnd.x, nEnd.y, 0}, uvOf(loop[j]));
       uint32_t d = m.AddVertex({loop[i].x, loop[i].y, spec.zBack}, {nStart.x, nStart.y, 0}, uvOf(loop[i]));
-      (void)uvA;
-      (void)uvB;
       V3 out{ni.x, ni.y, 0};
       AddOriented(m, a, b, c, out, spec.sideMaterial);
       AddOriented(m, a, c, d, out, spec.sideMaterial);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ void Save(const std::string& rel, const Mesh& mesh, double yaw = 0.5, double pit
     fs::path p = fs::path(g_opt.preview) / rel;
     fs::create_directories(p.parent_path());
     p.replace_extension(".png");
-    WritePreview(p.string(), mesh, yaw, pitch);
+    WritePreview(p.string(), mesh, yaw, pitch, 480, (fs::path(g_opt.out) / "models").string());
   }
 }
 
@@ -173,60 +174,49 @@ void MakeMessages(const Font& font) {
     Save(m.file, TextSolid(TextLine(font, m.text, 1.0, 0.04), 0.3, "mes_face.png", "mes_side.png"), 0.35, 0.25);
 }
 
+Contour Ellipse(V2 c, double rx, double ry, bool clockwise, int n = 64) {
+  Contour k;
+  for (int i = 0; i < n; ++i) {
+    double a = 2 * std::numbers::pi * i / n * (clockwise ? -1 : 1);
+    k.push_back({c.x + rx * std::cos(a), c.y + ry * std::sin(a)});
+  }
+  return k;
+}
+
+Contour Hexagon(V2 c, double r, bool clockwise) {
+  Contour k;
+  for (int i = 0; i < 6; ++i) {
+    double a = std::numbers::pi / 6 + std::numbers::pi / 3 * i * (clockwise ? -1 : 1);
+    k.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  }
+  return k;
+}
+
 void MakeLogos(const Font& font) {
-  // The maker's mark: a ring around a flipped chip, beside the name.
-  std::vector<Contour> mark;
-  auto circle = [](V2 c, double r, bool clockwise) {
-    Contour k;
-    for (int i = 0; i < 64; ++i) {
-      double a = 2 * M_PI * i / 64 * (clockwise ? -1 : 1);
-      k.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-    }
-    return k;
-  };
+  // The maker's mark: a chip in a hexagonal cell, beside the name.
   auto word = TextLine(font, U"HALVANE", 1.6, 0.12);
   V2 lo, hi;
   ContourBounds(word, lo, hi);
   const double r = 1.45;
-  const V2 c{lo.x - 0.6 - r, 0};
-  mark.push_back(circle(c, r, false));
-  mark.push_back(circle(c, r * 0.78, true));
-  // A half-turned chip in the ring: a lens shape.
-  Contour lens;
-  for (int i = 0; i <= 32; ++i) {
-    double a = M_PI * i / 32;
-    lens.push_back({c.x + 0.42 * std::sin(a), c.y + 0.8 * std::cos(a)});
-  }
-  for (int i = 0; i <= 32; ++i) {
-    double a = M_PI * i / 32;
-    lens.push_back({c.x - 0.62 * std::sin(a), c.y - 0.8 * std::cos(a)});
-  }
-  mark.push_back(lens);
+  const V2 c{lo.x - 0.7 - r, 0};
   std::vector<Contour> all = word;
-  all.insert(all.end(), mark.begin(), mark.end());
+  all.push_back(Hexagon(c, r, false));
+  all.push_back(Hexagon(c, r * 0.8, true));
+  all.push_back(Ellipse(c, r * 0.52, r * 0.52, false));
   ContourBounds(all, lo, hi);
   MoveContours(all, {-(lo.x + hi.x) / 2, 0});
   Save("logo_halvane.x", TextSolid(all, 0.5, "logo_halvane_face.png", "logo_halvane_side.png"), 0.3, 0.2);
   Save("title_halvane.x",
        TextSolid(TextLine(font, U"HALVANE", 0.6, 0.05), 0.15, "logo_halvane_face.png", "logo_halvane_side.png"));
 
-  // The game's title: the name over a row of four chips.
-  auto title = TextLine(font, U"Pellory", 3.0, 0.05);
-  ContourBounds(title, lo, hi);
-  std::vector<Contour> shape = title;
-  const double chipR = 0.42, gap = 1.15;
-  for (int i = 0; i < 4; ++i) shape.push_back(circle({(i - 1.5) * gap, lo.y - 0.9}, chipR, false));
-  Contour bar;
-  const double bw = (hi.x - lo.x) / 2, by = lo.y - 0.9;
-  for (int i = 0; i <= 16; ++i) {
-    double a = M_PI / 2 + M_PI * i / 16;
-    bar.push_back({-bw + 0.12 * std::cos(a), by + 0.12 * std::sin(a)});
+  // The game's title: the name over a row of chips caught turning, from face-on to edge-on and back.
+  auto shape = TextLine(font, U"Pellory", 3.0, 0.05);
+  ContourBounds(shape, lo, hi);
+  const double chipR = 0.68, gap = 1.9, row = lo.y - 1.15;
+  for (int i = 0; i < 7; ++i) {
+    double turn = std::fabs(std::cos((i - 3) * std::numbers::pi / 6));
+    shape.push_back(Ellipse({(i - 3) * gap, row}, chipR * std::max(0.14, 1 - turn * 0.9), chipR, false));
   }
-  for (int i = 0; i <= 16; ++i) {
-    double a = -M_PI / 2 + M_PI * i / 16;
-    bar.push_back({bw + 0.12 * std::cos(a), by + 0.12 * std::sin(a)});
-  }
-  shape.push_back(bar);
   ContourBounds(shape, lo, hi);
   MoveContours(shape, {0, -(lo.y + hi.y) / 2});
   ExtrudeSpec e;

@@ -104,9 +104,15 @@ local function Evaluate(mat)
   return v
 end
 
--- Gathers the legal moves, best-looking first (the killer of this ply, then static weights).
+-- Gathers the legal moves, best-looking first (the killer of this ply, then static weights),
+-- into the move lists of this ply (reused from node to node).
 local function OrderedMoves(n, ply)
-  local xs, ys, ks = {}, {}, {}
+  local lists = S.lists[ply]
+  if lists == nil then
+    lists = { {}, {}, {} }
+    S.lists[ply] = lists
+  end
+  local xs, ys, ks = lists[1], lists[2], lists[3]
   local killer = S.killer[ply]
   for i = 1, n do
     local x, y = GetPutable(i - 1)
@@ -331,13 +337,21 @@ local function SearchRoot(cfg, n, mat, diff, empties, t)
       bestX, bestY = xs[nb], ys[nb]
     end
     Publish(xs, ys, vals, n, exact and 1 or cfg.scale)
-    if S.nodes >= cfg.nodes or depth >= empties or IsBroken() then break end
+    if cfg.trace then
+      io.stderr:write(string.format("empties %d depth %d nodes %d best %d%d value %d clock %.3f\n",
+        empties, depth, S.nodes, bestX, bestY, vals[bi], os.clock()))
+    end
+    -- No new iteration once the result is proven, the end is in reach, or the next iteration
+    -- (several times the nodes of all before it) would overrun the budget.
+    if vals[bi] >= WIN / 2 or vals[bi] <= -WIN / 2 or depth >= empties or IsBroken() then break end
+    if S.nodes * (cfg.growth or 4) > cfg.nodes then break end
   end
   return bestX, bestY
 end
 
 -- Answers move() for a level described by cfg:
---   depth  deepest iteration; nodes  soft node budget (no new iteration once spent);
+--   depth  deepest iteration; nodes  node budget: no iteration is started that would likely
+--          overrun it, and twice it ends the search (hardNodes sets another hard limit);
 --   exact  solve exactly from this many empty cells; book  use the opening book;
 --   full   use stable chips and open levels besides material and mobility;
 --   noise  random spread added to the root values (lower levels); random  pick at random.
@@ -374,7 +388,7 @@ function M.Play(cfg)
       return pick[1], pick[2]
     end
   end
-  S = { cfg = cfg, nodes = 0, hardNodes = cfg.hardNodes or cfg.nodes * 8, killer = {} }
+  S = { cfg = cfg, nodes = 0, hardNodes = cfg.hardNodes or cfg.nodes * 2, killer = {}, lists = {} }
   local mat, diff, empties, t = RootState()
   -- An exact solve always finishes; only a cancel stops it.
   if empties <= cfg.exact then S.hardNodes = math.huge end

@@ -114,14 +114,14 @@ TEST(EffectElement, CircleVertices) {
   const auto& v = c.FillVertices(5);
   ASSERT_EQ(v.size(), 34u);
   EXPECT_EQ(v[0].x, 0.0f);
-  EXPECT_EQ(v[0].color, 0xFF808080u);  // half way: 0.5 of each channel gives 128
+  EXPECT_EQ(v[0].colour, 0xFF808080u);  // half way: 0.5 of each channel gives 128
   EXPECT_NEAR(v[1].x, 1.0f, 1e-6);
   EXPECT_NEAR(v[1].y, 0.0f, 1e-6);
   EXPECT_NEAR(v[9].x, 0.0f, 1e-6);
   EXPECT_NEAR(v[9].y, -1.0f, 1e-6);
   EXPECT_NEAR(v[33].x, v[1].x, 1e-6);
   EXPECT_NEAR(v[33].y, v[1].y, 1e-6);
-  EXPECT_EQ(v[17].color, 0x80102030u);
+  EXPECT_EQ(v[17].colour, 0x80102030u);
 }
 
 TEST(EffectElement, ColorInterpolation) {
@@ -147,15 +147,15 @@ TEST(EffectElement, RingBands) {
   ASSERT_EQ(outer.size(), 34u);
   EXPECT_NEAR(radius(outer[0]), 1.4, 1e-6);
   EXPECT_NEAR(radius(outer[1]), 1.0, 1e-6);
-  EXPECT_EQ(outer[0].color, 0x01000000u);
-  EXPECT_EQ(outer[1].color, 0x02000000u);
+  EXPECT_EQ(outer[0].colour, 0x01000000u);
+  EXPECT_EQ(outer[1].colour, 0x02000000u);
   EXPECT_NEAR(outer[2].y, 1.4 * std::sin(6.2831854820251465 / 16), 1e-6) << "positive angles";
   EXPECT_NEAR(outer[32].x, outer[0].x, 1e-6);
   const auto& inner = r.FillBand(0, CEffectElement_Ring::Band::Inner);
   EXPECT_NEAR(radius(inner[0]), 1.0, 1e-6);
   EXPECT_NEAR(radius(inner[1]), 0.9, 1e-6);
-  EXPECT_EQ(inner[0].color, 0x02000000u);
-  EXPECT_EQ(inner[1].color, 0x03000000u);
+  EXPECT_EQ(inner[0].colour, 0x02000000u);
+  EXPECT_EQ(inner[1].colour, 0x03000000u);
 
   info.innerShare = 1;
   info.widthStart = info.widthEnd = 3;
@@ -193,7 +193,7 @@ TEST(EffectElement, SpriteVertices) {
     EXPECT_FLOAT_EQ(v[i].y, expect[i][1]) << i;
     EXPECT_EQ(v[i].u, expect[i][2]) << i;
     EXPECT_EQ(v[i].v, expect[i][3]) << i;
-    EXPECT_EQ(v[i].color, 0x7FFFFFFFu) << i;  // 0.5 * 255 = 127.5, integer part 127
+    EXPECT_EQ(v[i].colour, 0x7FFFFFFFu) << i;  // 0.5 * 255 = 127.5, integer part 127
   }
 }
 
@@ -203,7 +203,7 @@ TEST(EffectElement, SpriteAlphaStaysWithinAByte) {
     CEffectElement_SpriteCreateInfo info = Timed<CEffectElement_SpriteCreateInfo>(0, 10, 0);
     info.alphaStart = info.alphaEnd = c.alpha;
     CEffectElement_Sprite s(info);
-    EXPECT_EQ(s.FillVertices(0)[0].color, c.color) << c.alpha;
+    EXPECT_EQ(s.FillVertices(0)[0].colour, c.color) << c.alpha;
   }
 }
 
