@@ -128,6 +128,8 @@ States DefaultStates() {
   set(RenderState::ColourWriteEnable, ColourWriteAll);
   set(RenderState::CullMode, CullCounterClockwise);
   set(RenderState::Lighting, 1);
+  set(RenderState::FogEnable, 0);
+  set(RenderState::FogVertexMode, 0);
   for (int st = 0; st < kStages; ++st) {
     auto* v = s.stage[st];
     v[static_cast<int>(StageState::ColourOp)] = st == 0 ? OpModulate : OpDisable;
@@ -684,9 +686,9 @@ void Device::SetTexture(int unit, Texture* texture) {
   impl_->textures[unit] = texture != nullptr ? texture->shared_from_this() : nullptr;
 }
 
-void Device::Clear(std::uint32_t flags, Colour colour, float z, std::uint32_t stencil) {
+bool Device::Clear(std::uint32_t flags, Colour colour, float z, std::uint32_t stencil) {
   Impl& d = *impl_;
-  if (d.target == nullptr) return;
+  if (d.target == nullptr) return false;
   d.BindTarget();
   const Viewport& v = d.viewport;
   glViewport(v.x, v.y, v.width, v.height);
@@ -710,6 +712,7 @@ void Device::Clear(std::uint32_t flags, Colour colour, float z, std::uint32_t st
     bits |= GL_STENCIL_BUFFER_BIT;
   }
   if (bits != 0) glClear(bits);
+  return true;
 }
 
 void Device::DrawFromMemory(PrimitiveType type, int primitiveCount, const void* vertices, VertexFormat format) {

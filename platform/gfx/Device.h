@@ -92,8 +92,8 @@ public:
 
   // --- Drawing
   // Clears the current viewport of the render target (and depth-stencil), whatever the
-  // write masks are.
-  void Clear(std::uint32_t flags, Colour colour, float z, std::uint32_t stencil);
+  // write masks are. False when there is no render target (after a failed Reset).
+  bool Clear(std::uint32_t flags, Colour colour, float z, std::uint32_t stencil);
   // Primitives from caller memory, streamed through one growing buffer.
   void DrawFromMemory(PrimitiveType type, int primitiveCount, const void* vertices, VertexFormat format);
   // Triangles of an indexed vertex array (32-bit indices) made by a mesh.

@@ -41,6 +41,7 @@ const std::pair<const char*, RenderState> kStateNames[] = {
     {"ColourWriteEnable", RenderState::ColourWriteEnable},
     {"CullMode", RenderState::CullMode},
     {"Lighting", RenderState::Lighting},
+    {"FogEnable", RenderState::FogEnable},
 };
 
 const NamedValue kValueNames[] = {
