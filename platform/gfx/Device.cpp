@@ -732,6 +732,10 @@ void Device::DrawFromMemory(PrimitiveType type, int primitiveCount, const void* 
   }
   glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), vertices);
   d.streamOffset = offset + bytes;
+  // Inputs the layout does not carry read fixed values (set again at each draw: GL leaves a
+  // generic value undefined once an array fed that input).
+  glVertexAttrib3f(kAttribNormal, 0, 0, -1);
+  if (format == VertexFormat::PositionColour) glVertexAttrib2f(kAttribTexCoord0, 0, 0);
   glBindVertexArray(format == VertexFormat::PositionColour ? d.vaoColour : d.vaoColourTex);
   glDrawArrays(GlPrimitive(type), static_cast<GLint>(offset / stride), count);
   glBindVertexArray(0);
@@ -741,6 +745,7 @@ void Device::DrawIndexed(unsigned vertexArray, int indexCount, std::size_t index
   Impl& d = *impl_;
   if (vertexArray == 0 || indexCount <= 0) return;
   if (!d.PrepareDraw()) return;
+  glVertexAttrib4f(kAttribColour, 1, 1, 1, 1);  // meshes carry no colour
   glBindVertexArray(vertexArray);
   glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<const void*>(indexByteOffset));
   glBindVertexArray(0);
