@@ -380,6 +380,25 @@ TEST_F(CImageTest, MissingFileLogsAndDrawsNothing) {
   EXPECT_EQ(Pixels(target).At(3, 3), (Rgba{1, 2, 3, 255}));
 }
 
+TEST_F(CImageTest, OverlongPathIsRefusedWithALogLine) {
+  os::DebugCapture capture;
+  const std::string path(300, 'a');
+  CImage image(path, "long");
+  EXPECT_TRUE(capture.Contains("failed:path too long(" + path + ")\n"));
+  EXPECT_TRUE(capture.Contains("fail:CreateTexture(" + path + ")\n"));
+  EXPECT_EQ(image.GetTexture(), nullptr);
+}
+
+TEST_F(CImageTest, BackBufferImageWithoutABackBufferHasNoSurface) {
+  ASSERT_FALSE(device_->Reset({0, 0, 0}));
+  os::DebugCapture capture;
+  CImage back("");
+  EXPECT_TRUE(capture.Contains("fail:Create CImage(back buffer)\n"));
+  EXPECT_EQ(back.GetSurface(), nullptr);
+  back.Clear(0);
+  back.FillRect(0, 4, 0, 4, 0xFFFFFFFF, 0);
+}
+
 TEST_F(CImageTest, CreationAndDestructionLogByKind) {
   os::DebugCapture capture;
   {
