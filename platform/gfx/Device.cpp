@@ -151,6 +151,7 @@ States DefaultStates() {
 }  // namespace
 
 struct Device::Impl {
+  std::shared_ptr<Device*> liveness;
   PresentParams params;
   int maxSamples = 0;
   int drawableWidth = 0, drawableHeight = 0;
@@ -419,7 +420,9 @@ unsigned Device::Impl::ReadFramebuffer(const Surface& s) {
   return fb;
 }
 
-Device::Device() : impl_(std::make_unique<Impl>()) {}
+Device::Device() : impl_(std::make_unique<Impl>()) { impl_->liveness = std::make_shared<Device*>(this); }
+
+std::weak_ptr<Device*> Device::Liveness() const { return impl_->liveness; }
 
 Device::~Device() {
   Impl& d = *impl_;

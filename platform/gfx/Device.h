@@ -113,6 +113,8 @@ public:
   // While set, draws use this pass's program instead of the fixed pipeline.
   void SetPassProgram(PassProgram* pass);
   PassProgram* GetPassProgram() const;
+  // Expires when the device is destroyed (objects that outlive it check it before calling in).
+  std::weak_ptr<Device*> Liveness() const;
 
   // --- Read-back (tests and tools): rows top first.
   std::vector<std::uint8_t> ReadPixels(const Surface& surface);   // RGBA bytes

@@ -264,6 +264,7 @@ struct CompiledTechnique {
 
 struct Effect::Impl {
   Device* device = nullptr;
+  std::weak_ptr<Device*> deviceAlive;
   std::string name;
   bool valid = false;
   std::vector<CompiledTechnique> techniques;
@@ -414,18 +415,20 @@ Effect::Effect() : impl_(std::make_unique<Impl>()) {}
 
 Effect::~Effect() {
   Impl& d = *impl_;
-  PassProgram* current = d.device->GetPassProgram();
+  bool deviceAlive = !d.deviceAlive.expired();
+  PassProgram* current = deviceAlive ? d.device->GetPassProgram() : nullptr;
   if (current == &d.emptyPass) d.device->SetPassProgram(nullptr);
   for (auto& t : d.techniques)
     for (auto& p : t.passes) {
       if (current == &p.program) d.device->SetPassProgram(nullptr);
-      d.device->DeleteProgram(p.program.program);
+      if (p.program.program != 0) glDeleteProgram(p.program.program);
     }
 }
 
 std::unique_ptr<Effect> Effect::Empty(Device& device, const std::string& name) {
   std::unique_ptr<Effect> e(new Effect());
   e->impl_->device = &device;
+  e->impl_->deviceAlive = device.Liveness();
   e->impl_->name = name;
   e->impl_->emptyPass.effectName = name;
   return e;
