@@ -227,6 +227,8 @@ bool Device::Impl::AllocateBackBuffer(const PresentParams& p) {
   ds->height_ = p.height;
   ds->samples_ = samples;
   ds->format_ = Format::Depth24Stencil8;
+  static unsigned serials = 0;
+  ds->serial_ = ++serials;
   glGenRenderbuffers(1, &ds->renderbuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, ds->renderbuffer_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, p.width, p.height);
@@ -278,11 +280,11 @@ void Device::Impl::BindTarget() {
   // The depth-stencil is shared by every target no larger than itself with the same samples.
   const Surface* d = depth.get();
   if (d != nullptr && (d->samples_ != t->samples_ || d->width_ < t->width_ || d->height_ < t->height_)) d = nullptr;
-  unsigned storage = d != nullptr ? d->renderbuffer_ : 0;
-  if (t->attachedDepth_ != d || t->attachedDepthStorage_ != storage) {
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, storage);
-    t->attachedDepth_ = d;
-    t->attachedDepthStorage_ = storage;
+  unsigned serial = d != nullptr ? d->serial_ : 0;
+  if (t->attachedDepthSerial_ != serial) {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              d != nullptr ? d->renderbuffer_ : 0);
+    t->attachedDepthSerial_ = serial;
   }
 }
 
