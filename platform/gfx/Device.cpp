@@ -170,6 +170,7 @@ struct Device::Impl {
   Matrix transforms[3];
   States states;
   std::shared_ptr<Texture> textures[kTextureUnits];
+  bool lights[8] = {};
   unsigned samplers[kTextureUnits] = {};
   unsigned whiteTexture = 0;
   // What GL has bound on each unit and set on each sampler object (~0u: unknown), so draws
@@ -680,6 +681,12 @@ void Device::SetSamplerState(int unit, SamplerState state, std::uint32_t value) 
   int i = static_cast<int>(state);
   if (unit < 0 || unit >= kTextureUnits || i < 0 || i >= kSamplerStateCount) return;
   impl_->states.sampler[unit][i] = value;
+}
+
+bool Device::GetLightEnable(int index) const { return index >= 0 && index < 8 && impl_->lights[index]; }
+
+void Device::SetLightEnable(int index, bool enable) {
+  if (index >= 0 && index < 8) impl_->lights[index] = enable;
 }
 
 Texture* Device::GetTexture(int unit) const {

@@ -87,6 +87,10 @@ public:
   void SetStageState(int stage, StageState state, std::uint32_t value);
   std::uint32_t GetSamplerState(int unit, SamplerState state) const;
   void SetSamplerState(int unit, SamplerState state, std::uint32_t value);
+  // Fixed-function lights are switches only: the fixed pipeline is unlit, effects light
+  // themselves.
+  bool GetLightEnable(int index) const;
+  void SetLightEnable(int index, bool enable);
   Texture* GetTexture(int unit) const;
   void SetTexture(int unit, Texture* texture);  // null: none (reads as opaque white)
 
