@@ -543,6 +543,7 @@ bool Device::Reset(const PresentParams& params) {
   d.needsReset = false;
   d.lostPolls = 0;
   d.states = DefaultStates();
+  for (auto& l : d.lights) l = false;
   for (auto& m : d.transforms) m = Matrix::Identity();
   d.target = d.backBuffer;
   d.depth = d.backDepth;

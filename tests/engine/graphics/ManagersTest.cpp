@@ -30,6 +30,8 @@ TEST_F(ManagersTest, ImageIndicesFollowCreationAndMoveDownOnRemoval) {
   EXPECT_EQ(capture.Text(), "");
   EXPECT_EQ(images.GetImage("b"), nullptr);
   EXPECT_EQ(capture.Text(), "Failed:GetImage(b)\n");
+  EXPECT_EQ(images.GetImageByIndex(3), nullptr);
+  EXPECT_EQ(images.GetImageByIndex(-1), nullptr);
 }
 
 TEST_F(ManagersTest, ASecondObjectUnderAUsedNameGetsItsOwnIndexAndIsCleanedUpToo) {
