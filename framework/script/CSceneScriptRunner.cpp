@@ -1,0 +1,138 @@
+#include "framework/script/CSceneScriptRunner.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/task/CTaskManager.h"
+#include "framework/app/Log.h"
+#include "framework/script/CScriptAgent.h"
+#include "framework/script/LuaCheck.h"
+#include "platform/os/Path.h"
+
+CSceneScriptRunner::CSceneScriptRunner(std::vector<SceneLibraryFunction> functions, SceneEnvConfig env)
+    : functions_(std::move(functions)), env_(std::move(env)) {}
+
+CSceneScriptRunner::~CSceneScriptRunner() {
+  Close();
+  for (ISceneScriptCommand* command : queue_) delete command;
+  queue_.clear();
+}
+
+void CSceneScriptRunner::Open() {
+  Close();
+  state_ = luaL_newstate();
+  if (state_ == nullptr) return;
+  lua_pushcfunction(state_, luaopen_math);
+  lua_call(state_, 0, 0);
+  lua_pushcfunction(state_, luaopen_package);
+  lua_call(state_, 0, 0);
+
+  // The table "Scene" (also in package.loaded), each function with this runner as upvalue.
+  const luaL_Reg none[] = {{nullptr, nullptr}};
+  luaL_register(state_, "Scene", none);
+  for (const SceneLibraryFunction& f : functions_) {
+    lua_pushlightuserdata(state_, this);
+    lua_pushcclosure(state_, f.function, 1);
+    lua_setfield(state_, -2, f.name);
+  }
+  lua_pop(state_, 1);
+}
+
+void CSceneScriptRunner::Close() {
+  if (state_ != nullptr) {
+    lua_close(state_);
+    state_ = nullptr;
+  }
+}
+
+void CSceneScriptRunner::Queue(ISceneScriptCommand* command) {
+  if (command != nullptr) queue_.push_back(command);
+}
+
+void CSceneScriptRunner::ExecScript(const char* path, const CUpdateContext* ctx) {
+  context_ = ctx;
+  for (ISceneScriptCommand* command : queue_) delete command;
+  queue_.clear();
+
+  Open();
+  if (state_ == nullptr) {
+    LogF(1, "failed:ExecScript(%s)\n", path);
+    Log("not enough memory", 1);
+  } else {
+    int result = LoadScriptFile(state_, path);
+    if (result == 0) result = lua_pcall(state_, 0, LUA_MULTRET, 0);
+    if (result == 0) {
+      Log("succeed:ExecScript\n", 1);
+    } else {
+      LogF(1, "failed:ExecScript(%s)\n", path);
+      Log(LuaErrorText(state_).c_str(), 1);
+    }
+  }
+  Close();
+
+  auto createInfo = std::make_unique<CScriptAgentCreateInfo>();
+  for (const ISceneScriptCommand* command : queue_) createInfo->commands.push_back(command->Clone());
+  auto* agent = new CScriptAgent(*createInfo);
+  createInfo.reset();
+  if (ctx != nullptr && ctx->taskManager != nullptr) {
+    ctx->taskManager->AddTask(agent);
+  } else {
+    delete agent;
+  }
+  for (ISceneScriptCommand* command : queue_) delete command;
+  queue_.clear();
+}
+
+CSceneScriptRunner& RunnerOf(lua_State* L) {
+  return *static_cast<CSceneScriptRunner*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+namespace {
+
+struct FileReader {
+  std::FILE* file = nullptr;
+  bool skipFirstLine = false;
+  char buffer[4096];
+};
+
+const char* ReadChunk(lua_State* /*L*/, void* data, size_t* size) {
+  auto* reader = static_cast<FileReader*>(data);
+  if (reader->skipFirstLine) {
+    // A first line starting with '#' is skipped; its newline stays for the line numbers.
+    reader->skipFirstLine = false;
+    reader->buffer[0] = '\n';
+    *size = 1;
+    return reader->buffer;
+  }
+  *size = std::fread(reader->buffer, 1, sizeof(reader->buffer), reader->file);
+  return *size > 0 ? reader->buffer : nullptr;
+}
+
+}  // namespace
+
+int LoadScriptFile(lua_State* L, const char* path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(os::OpenPath(path, "rb"), &std::fclose);
+  if (!file) {
+    lua_pushfstring(L, "cannot open %s", path);
+    return LUA_ERRFILE;
+  }
+  FileReader reader;
+  reader.file = file.get();
+  const int first = std::fgetc(file.get());
+  if (first == '#') {
+    int c;
+    while ((c = std::fgetc(file.get())) != EOF && c != '\n') {
+    }
+    reader.skipFirstLine = true;
+  } else if (first != EOF) {
+    std::ungetc(first, file.get());
+  }
+  const std::string chunkName = std::string("@") + path;
+  const int result = lua_load(L, &ReadChunk, &reader, chunkName.c_str());
+  if (std::ferror(file.get())) {
+    lua_settop(L, 0);
+    lua_pushfstring(L, "cannot read %s", path);
+    return LUA_ERRFILE;
+  }
+  return result;
+}
