@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/graphics/CEffectManager.h"
+#include "engine/graphics/CImage.h"
+#include "engine/graphics/CImageManager.h"
 #include "engine/input/CInputDevice.h"
+#include "engine/sound/CStreamSoundPlayer.h"
 #include "engine/task/CTaskManager.h"
 #include "framework/app/CDrawContext.h"
 #include "framework/app/CFpsCounter.h"
@@ -39,7 +43,8 @@ constexpr uint32_t kClearColour = 0xFF004000;
 bool IsInfoOverlayOn() { return g_infoOverlayOn; }
 void SetInfoOverlayOn(bool on) { g_infoOverlayOn = on; }
 
-CMyApplication::CMyApplication(SceneFactoryRegistrar registerScenes) : registerScenes_(std::move(registerScenes)) {}
+CMyApplication::CMyApplication(SceneFactoryRegistrar registerScenes)
+    : registerScenes_(std::move(registerScenes)), streamSoundPlayer_(new CStreamSoundPlayer()) {}
 
 CMyApplication::~CMyApplication() {
   if (sceneManager_ != nullptr) {
@@ -49,6 +54,7 @@ CMyApplication::~CMyApplication() {
   }
   delete sceneManager_;
   sceneManager_ = nullptr;
+  delete streamSoundPlayer_;
   streamSoundPlayer_ = nullptr;
   delete setting_;
   setting_ = nullptr;
@@ -165,9 +171,13 @@ void CMyApplication::Render() {
     const std::string name = InfoSceneText();
     if (fpsCounter_ != nullptr) fpsCounter_->Tick();
     const std::string fps = InfoFpsText();
-    // The overlay's two bars are drawn into image 0 once the image layer is in the build.
-    (void)name;
-    (void)fps;
+    if (m_imageManager != nullptr && m_imageManager->GetImageCount() > 0) {
+      Vantor::CImage* backBuffer = m_imageManager->GetImageByIndex(0);
+      backBuffer->FillRect(0.0f, 120.0f, 0.0f, 20.0f, 0xA0FFFFFF, 0);
+      backBuffer->DrawTextDefault(2.0f, 2.0f, name.c_str(), 0xFF000000, 4);
+      backBuffer->FillRect(0.0f, 120.0f, 24.0f, 44.0f, 0xA0FFFFFF, 0);
+      backBuffer->DrawTextDefault(2.0f, 26.0f, fps.c_str(), 0xFF000000, 4);
+    }
     device->SetRenderState(gfx::RenderState::ZEnable, 0);
     device->SetRenderState(gfx::RenderState::StencilEnable, 0);
     device->SetRenderState(gfx::RenderState::AlphaTestEnable, 0);
@@ -175,13 +185,22 @@ void CMyApplication::Render() {
   device->Present();
 }
 
-void CMyApplication::InitImages() {}
+void CMyApplication::InitImages() {
+  if (m_imageManager == nullptr) return;
+  // The back buffer first (index 0), then the main render target of its size.
+  m_imageManager->CreateBackBuffer("");
+  Vantor::CImage* backBuffer = m_imageManager->GetImageByIndex(0);
+  m_imageManager->CreatePlane(backBuffer->GetWidth(), backBuffer->GetHeight(), "Main", true);
+}
 
 void CMyApplication::InitFonts() {}
 
 void CMyApplication::InitModels() {}
 
-void CMyApplication::InitEffects() {}
+void CMyApplication::InitEffects() {
+  if (m_effectManager == nullptr) return;
+  m_effectManager->CreateEffect("materials\\Effect_Model.obj", "model_element_effect", 1);
+}
 
 void CMyApplication::InitSounds() {}
 
