@@ -255,6 +255,12 @@ struct CompiledPass {
   std::vector<unsigned> uploaded;     // parameter version last uploaded
 };
 
+// Lets parameter lookups by string_view find names without making a string.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct CompiledTechnique {
   std::string name;
   std::vector<CompiledPass> passes;
@@ -269,7 +275,7 @@ struct Effect::Impl {
   bool valid = false;
   std::vector<CompiledTechnique> techniques;
   std::vector<Parameter> params;
-  std::unordered_map<std::string, int> byName;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> byName;
   int technique = 0;
   bool begun = false;
   int activePass = -1;
@@ -279,7 +285,7 @@ struct Effect::Impl {
   bool texturesDirty = false;
 
   Parameter* Find(std::string_view n) {
-    auto it = byName.find(std::string(n));
+    auto it = byName.find(n);
     return it == byName.end() ? nullptr : &params[static_cast<std::size_t>(it->second)];
   }
   void Upload(CompiledPass& pass, bool all);
