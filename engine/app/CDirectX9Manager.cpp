@@ -336,6 +336,8 @@ bool CDirectX9Manager::RunOnce() {
     Update();
     ++m_stepCount;
     if (CheckDevice()) {
+      // The window system may apply a mode change late: present to the window's size of now.
+      ApplyDrawableSize();
       Render();
       ++m_renderCount;
     }
