@@ -161,11 +161,14 @@ public:
 
   // --- Keyboard, by set-1 scan code (200 up, 57 space, 1 Esc, ...). Events reach the program at
   // the next tick. A held key sends the window system's auto-repeat key-down before each tick.
+  // Input functions do nothing before Start and after Quit.
   void KeyDown(int code) {
+    if (Window() == nullptr) return;
     PushKey(*Window(), Sdl(code), true);
     held_.insert(code);
   }
   void KeyUp(int code) {
+    if (Window() == nullptr) return;
     PushKey(*Window(), Sdl(code), false);
     held_.erase(code);
   }
@@ -182,9 +185,11 @@ public:
   void MouseMove(int x, int y) {
     mouseX_ = x;
     mouseY_ = y;
-    PushMouseMotion(*Window(), x, y);
+    if (Window() != nullptr) PushMouseMotion(*Window(), x, y);
   }
-  void MouseButton(int slot, bool down) { PushMouseButton(*Window(), SdlButton(slot), down, mouseX_, mouseY_); }
+  void MouseButton(int slot, bool down) {
+    if (Window() != nullptr) PushMouseButton(*Window(), SdlButton(slot), down, mouseX_, mouseY_);
+  }
   // Moves there, button down for one tick, up for one tick.
   void Click(int x, int y, int slot = 0) {
     MouseMove(x, y);
@@ -193,7 +198,9 @@ public:
     MouseButton(slot, false);
     Tick(1);
   }
-  void Wheel(int notches) { PushWheel(*Window(), notches); }
+  void Wheel(int notches) {
+    if (Window() != nullptr) PushWheel(*Window(), notches);
+  }
   // Pad button down for holdTicks ticks, then up for one tick.
   void PressPadButton(int pad, int button, int holdTicks = 1) {
     Pad(pad).SetButton(button, true);
@@ -204,10 +211,13 @@ public:
 
   // --- The window
   void SetFocus(bool focused) {
-    PushWindowEvent(*Window(), focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+    if (Window() != nullptr)
+      PushWindowEvent(*Window(), focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
   }
   // The user closes the window (seen at the next pass of the loop).
-  void CloseWindow() { PushWindowEvent(*Window(), SDL_WINDOWEVENT_CLOSE); }
+  void CloseWindow() {
+    if (Window() != nullptr) PushWindowEvent(*Window(), SDL_WINDOWEVENT_CLOSE);
+  }
 
   // Closes the window unless the program already quit, runs the loop until it ends, then the
   // program's exit: the counts into the settings, "Pellory.ini" written, everything deleted.
@@ -241,7 +251,8 @@ public:
   }
   gfx::ImageData Capture(const std::string& pngPath) const {
     gfx::ImageData image = Screen();
-    const std::filesystem::path p = std::filesystem::path(pngPath).is_absolute() ? std::filesystem::path(pngPath) : PathOf(pngPath);
+    const std::filesystem::path given(pngPath);
+    const std::filesystem::path p = given.is_absolute() ? given : PathOf(pngPath);
     if (!image.rgba.empty()) gfx::WritePng(p.string(), image.width, image.height, image.rgba.data());
     return image;
   }
@@ -275,16 +286,17 @@ private:
     for (int code : held_) PushKey(*Window(), Sdl(code), true, 0, true);
   }
 
-  // Real folders for folders, links for files.
-  static void MirrorTree(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // Real folders for folders, links for files; a run's own files of the top folder (settings and
+  // log left by a run of the game there) stay out.
+  static void MirrorTree(const std::filesystem::path& from, const std::filesystem::path& to, bool top = true) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(from, ec)) {
       const std::filesystem::path target = to / entry.path().filename();
       const std::string name = entry.path().filename().string();
-      if (name == "Pellory.ini" || name == "log.txt") continue;  // a run's own files
+      if (top && (name == "Pellory.ini" || name == "log.txt")) continue;
       if (entry.is_directory()) {
         std::filesystem::create_directory(target);
-        MirrorTree(entry.path(), target);
+        MirrorTree(entry.path(), target, false);
       } else {
         std::filesystem::create_symlink(entry.path(), target, ec);
       }
