@@ -37,6 +37,7 @@
 #include "platform/gfx/ImageFile.h"
 #include "platform/input/ScanCodes.h"
 #include "platform/os/Clock.h"
+#include "support/IniText.h"
 #include "support/Pixels.h"
 #include "support/SdlEvents.h"
 #include "support/TempDir.h"
@@ -104,6 +105,12 @@ public:
   // The file's bytes; empty when it is missing.
   std::string ReadFile(const std::string& relative) const { return testsupport::ReadFile(PathOf(relative)); }
   bool FileExists(const std::string& relative) const { return std::filesystem::exists(PathOf(relative)); }
+  // A value of "Pellory.ini" as the file holds it now; empty when the key or the file is missing.
+  std::string Setting(const std::string& key) const {
+    const auto values = IniValues(ReadFile("Pellory.ini"));
+    const auto it = values.find(key);
+    return it != values.end() ? it->second : std::string();
+  }
 
   // --- Game controllers: attach them before Start (the input device opens the pads it finds
   // then). Pads are numbered in the order added.

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,38 +11,13 @@
 #include "framework/script/CSceneScriptRunner.h"
 #include "framework/script/SceneEnvFunctions.h"
 #include "support/AppHarness.h"
+#include "support/IniText.h"
 #include "support/SceneFixtures.h"
 
 namespace {
 
-struct IniEntry {
-  std::string section, key, value;
-};
-
-// The entries of an ini text in file order.
-std::vector<IniEntry> ParseIni(const std::string& text) {
-  std::vector<IniEntry> out;
-  std::istringstream in(text);
-  std::string line, section;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[') {
-      section = line.substr(1, line.find(']') - 1);
-      continue;
-    }
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    out.push_back({section, line.substr(0, eq), line.substr(eq + 1)});
-  }
-  return out;
-}
-
-std::map<std::string, std::string> IniValues(const std::string& text) {
-  std::map<std::string, std::string> values;
-  for (const IniEntry& e : ParseIni(text)) values[e.key] = e.value;
-  return values;
-}
+using testsupport::IniEntry;
+using testsupport::ParseIni;
 
 const std::vector<std::string> kAllKeys = {
     "Setting/IsFullscreenMode", "Setting/ResolutionWidth", "Setting/ResolutionHeight",
@@ -156,13 +129,12 @@ TEST_F(ProgramRunTest, FortyTicksFromSceneZeroUnderEmptyInToTheSettingsFile) {
   EXPECT_EQ(journal.Joined(), "End:S0 ~S0 ");
   const std::string ini = h.ReadFile("Pellory.ini");
   EXPECT_EQ(Sorted(KeysOf(ini)), Sorted(kAllKeys));
-  auto values = IniValues(ini);
-  EXPECT_EQ(values["NormalGame_PlayCount"], "8");
-  EXPECT_EQ(values["NormalGame_WinCount"], "3");
-  EXPECT_EQ(values["ResolutionWidth"], "320");
-  EXPECT_EQ(values["ResolutionHeight"], "240");
-  EXPECT_EQ(values["AspectRatio"], "1.333300");
-  EXPECT_EQ(values["AD_CloudScene_StartSkipFrame_Game"], "700");
+  EXPECT_EQ(h.Setting("NormalGame_PlayCount"), "8");
+  EXPECT_EQ(h.Setting("NormalGame_WinCount"), "3");
+  EXPECT_EQ(h.Setting("ResolutionWidth"), "320");
+  EXPECT_EQ(h.Setting("ResolutionHeight"), "240");
+  EXPECT_EQ(h.Setting("AspectRatio"), "1.333300");
+  EXPECT_EQ(h.Setting("AD_CloudScene_StartSkipFrame_Game"), "700");
 }
 
 TEST_F(ProgramRunTest, ClosingTheWindowBeforeTheFirstTickKeepsTheLoadedCounts) {
@@ -174,9 +146,8 @@ TEST_F(ProgramRunTest, ClosingTheWindowBeforeTheFirstTickKeepsTheLoadedCounts) {
   EXPECT_EQ(journal.Joined(), "");  // no scene was ever made
   const std::string ini = h.ReadFile("Pellory.ini");
   EXPECT_EQ(Sorted(KeysOf(ini)), Sorted(kAllKeys));
-  auto values = IniValues(ini);
-  EXPECT_EQ(values["NormalGame_PlayCount"], "12");
-  EXPECT_EQ(values["NormalGame_WinCount"], "4");
+  EXPECT_EQ(h.Setting("NormalGame_PlayCount"), "12");
+  EXPECT_EQ(h.Setting("NormalGame_WinCount"), "4");
 }
 
 TEST_F(ProgramRunTest, ClosingTheWindowAfterOneTickWritesTheRecordsCounts) {
@@ -187,7 +158,7 @@ TEST_F(ProgramRunTest, ClosingTheWindowAfterOneTickWritesTheRecordsCounts) {
   h.Tick(1);
   EXPECT_EQ(h.Quit(), 0);
   EXPECT_EQ(h.Ticks(), 1);
-  EXPECT_EQ(IniValues(h.ReadFile("Pellory.ini"))["NormalGame_PlayCount"], "0");
+  EXPECT_EQ(h.Setting("NormalGame_PlayCount"), "0");
 }
 
 TEST_F(ProgramRunTest, EscClosesTheProgramAndANewFileListsEveryKeyInOrder) {
