@@ -110,3 +110,17 @@ TEST(AppHarness, WithoutTheFocusNoStepRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppHarness, CaptureOfAMultisampledBackBuffer) {
+  testsupport::AppHarness h;
+  h.WriteFile("Pellory.ini", kSmallScreen + "MultiSample=4\n");
+  h.Start();
+  h.Tick(1);
+  const gfx::ImageData shot = h.Screen();
+  ASSERT_EQ(shot.width, 320);
+  EXPECT_EQ(testsupport::PixelAt(shot, 160, 120), (testsupport::Rgba{0x00, 0x40, 0x00, 0xFF}));
+}
+
+}  // namespace
