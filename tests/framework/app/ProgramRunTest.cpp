@@ -241,6 +241,27 @@ TEST_F(ShowInfoTest, TheConfiguredKeyIsTheOneThatToggles) {
   EXPECT_TRUE(h.OverlayOn());
 }
 
+TEST_F(ShowInfoTest, TheRateReadsZeroUntilThirtyOverlayFramesHaveBeenDrawn) {
+  StartWith("ShowInfo=1\n", Scenes());
+  h.Tick(40);  // frames without the overlay do not count
+  h.KeyDown(57);
+  h.Tick(1);  // overlay frame 1
+  h.KeyUp(57);
+  h.Tick(28);  // frames 2 to 29
+  EXPECT_EQ(h.App().InfoFpsText(), "FPS:0.000000");
+  h.Tick(1);  // frame 30: the first sample (0) and 29 rates of steps 33 or 34 ms apart
+  const double fps = std::stod(h.App().InfoFpsText().substr(4));
+  EXPECT_GE(fps, 29.0 * (1000.0 / 34.0) / 30.0 - 1e-6);
+  EXPECT_LE(fps, 29.0 * (1000.0 / 33.0) / 30.0 + 1e-6);
+  const std::string shown = h.App().InfoFpsText();
+  h.Tick(29);  // the average changes once per 30 frames
+  EXPECT_EQ(h.App().InfoFpsText(), shown);
+  h.Tick(1);
+  const double full = std::stod(h.App().InfoFpsText().substr(4));  // 30 real rates now
+  EXPECT_GE(full, 1000.0 / 34.0 - 1e-6);
+  EXPECT_LE(full, 1000.0 / 33.0 + 1e-6);
+}
+
 TEST_F(ShowInfoTest, WithoutASceneTheOverlayNamesNoScene) {
   StartWith("ShowInfo=1\n", {});  // no scene factories: scene 0 cannot be made
   h.PressKey(57);
