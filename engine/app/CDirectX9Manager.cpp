@@ -334,7 +334,11 @@ bool CDirectX9Manager::RunOnce() {
     // One step; whole steps that built up beyond it are dropped.
     m_accumulator %= kStepUnits;
     Update();
-    if (CheckDevice()) Render();
+    if (CheckDevice()) {
+      // The window system may apply a mode change late: present to the window's size of now.
+      ApplyDrawableSize();
+      Render();
+    }
     const int64_t remaining =
         static_cast<int64_t>(kStepUnits - m_accumulator) -
         static_cast<int64_t>(m_fps) * static_cast<int64_t>(static_cast<uint32_t>(os::NowMs() - m_last));

@@ -14,6 +14,7 @@ constexpr std::size_t kMaxPathLength = 260;
 void CEffect::SetDevice(gfx::Device* device) { g_device = device; }
 
 CEffect::CEffect(const std::string& path, const std::string& name, int mode) : name_(name), mode_(mode) {
+  if (path.size() >= kMaxPathLength) os::DebugOutputF("failed:path too long(%s)\n", path.c_str());
   if (g_device != nullptr) {
     if ((mode == 0 || mode == 1) && path.size() < kMaxPathLength) {
       std::string errors;

@@ -25,7 +25,8 @@ CFont::~CFont() { font_.reset(); }
 void CFont::Create() {
   font_.reset();
   const char* face = desc_->GetFace();
-  if (g_device != nullptr && face != nullptr && std::strlen(face) < kMaxFaceLength)
+  if (face != nullptr && std::strlen(face) >= kMaxFaceLength) os::DebugOutput("failed:face name too long\n");
+  else if (g_device != nullptr && face != nullptr)
     font_ = gfx::Font::Create(*g_device, desc_->height, desc_->width, 400, face);
   os::DebugOutput(font_ ? "succeed:D3DXCreateFont\n" : "failed:D3DXCreateFont\n");
 }

@@ -116,7 +116,8 @@ void CImage::CreateTexture() {
   texture_.reset();
   surface_.reset();
   std::optional<gfx::ImageData> data;
-  if (g_device != nullptr && path_.size() < kMaxPathLength) data = gfx::ReadPng(path_);
+  if (path_.size() >= kMaxPathLength) os::DebugOutputF("failed:path too long(%s)\n", path_.c_str());
+  else if (g_device != nullptr) data = gfx::ReadPng(path_);
   if (data) texture_ = g_device->CreateTexture(data->width, data->height, data->rgba.data());
   if (!texture_) {
     os::DebugOutputF("fail:CreateTexture(%s)\n", path_.c_str());

@@ -24,6 +24,7 @@ int CImageManager::CreateBackBuffer(std::string name) {
 }
 
 int CImageManager::AddImage(CImage* image) {
+  if (image == nullptr) return -1;
   std::unique_ptr<CImage> owned(image);
   std::string name = image->GetName();
   return store_.Add(name, std::move(owned));

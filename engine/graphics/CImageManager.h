@@ -19,10 +19,10 @@ public:
   int CreatePlane(int width, int height, std::string name, bool floatFormat);
   int CreateFromFile(std::string path, std::string name);
   int CreateBackBuffer(std::string name);
-  int AddImage(CImage* image);  // takes ownership; registered under the image's own name
+  int AddImage(CImage* image);  // takes ownership; registered under the image's own name (-1 for null)
 
   CImage* GetImage(std::string name);  // null after "Failed:GetImage(%s)\n"
-  CImage* GetImageByIndex(int index);  // the index must be valid
+  CImage* GetImageByIndex(int index);  // null outside 0 .. count - 1
   int GetImageCount() const { return store_.Size(); }
 
   void RemoveImage(std::string name);

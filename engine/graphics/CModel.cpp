@@ -31,7 +31,8 @@ bool CModel::LoadFromXFile(const std::string& path) {
   std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   os::DebugOutputF("%s\n", path.c_str());
   std::string error;
-  if (path.size() < kMaxPathLength) mesh_ = gfx::Mesh::LoadX(path, &materials_, &error);
+  if (path.size() >= kMaxPathLength) os::DebugOutputF("failed:path too long(%s)\n", path.c_str());
+  else mesh_ = gfx::Mesh::LoadX(path, &materials_, &error);
   if (!mesh_) {
     materials_.clear();
     materialCount_ = 0;

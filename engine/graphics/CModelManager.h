@@ -19,7 +19,7 @@ public:
 
   int CreateModel(std::string path, std::string name);  // the new model's index
   CModel* GetModel(std::string name);  // null after "Failed:GetMode(%s)\n"
-  CModel* GetModelByIndex(int index);  // the index must be valid
+  CModel* GetModelByIndex(int index);  // null outside 0 .. count - 1
   int GetModelCount() const { return store_.Size(); }
   void RemoveModel(std::string name);
 

@@ -29,7 +29,11 @@ public:
     return it == byName_.end() ? nullptr : it->second;
   }
 
-  T* At(int index) const { return entries_[static_cast<std::size_t>(index)].object.get(); }
+  // Null for an index outside the store.
+  T* At(int index) const {
+    if (index < 0 || index >= Size()) return nullptr;
+    return entries_[static_cast<std::size_t>(index)].object.get();
+  }
   int Size() const { return static_cast<int>(entries_.size()); }
 
   // Removes and deletes the object the name reaches; false when the name is not registered.

@@ -63,6 +63,10 @@ void IEffectElement::StepLife(bool holdOnKill) {
   frame = static_cast<int>(std::clamp<long long>(next, INT_MIN, INT_MAX));
 }
 
+int IEffectElement::Progress() const {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(frame) - delay, INT_MIN, INT_MAX));
+}
+
 Vector3 IEffectElement::Placement() const {
   return animatorA ? offset + animatorA->position : offset;
 }

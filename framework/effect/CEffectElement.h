@@ -69,7 +69,7 @@ public:
   Vector3 AnglesB() const;
   // Whether a draw now shows the element, and the progress t it shows (0..duration).
   virtual bool IsVisible() const { return frame >= delay; }
-  int Progress() const { return frame - delay; }
+  int Progress() const;
 
   Vector3 offset;
   std::unique_ptr<IEffectAnimator> animatorA;
@@ -187,7 +187,7 @@ public:
   void Draw(void* ctx) override;
   int GetTypeId() override { return kTypeIdSprite; }
   // A sprite shows one update later than the other elements.
-  bool IsVisible() const override { return frame - 1 >= delay; }
+  bool IsVisible() const override { return static_cast<long long>(frame) - 1 >= delay; }
 
   // Fills the four strip vertices for progress t.
   const std::vector<TexturedVertex>& FillVertices(int t);

@@ -128,6 +128,8 @@ States DefaultStates() {
   set(RenderState::ColourWriteEnable, ColourWriteAll);
   set(RenderState::CullMode, CullCounterClockwise);
   set(RenderState::Lighting, 1);
+  set(RenderState::FogEnable, 0);
+  set(RenderState::FogVertexMode, 0);
   for (int st = 0; st < kStages; ++st) {
     auto* v = s.stage[st];
     v[static_cast<int>(StageState::ColourOp)] = st == 0 ? OpModulate : OpDisable;
@@ -149,6 +151,7 @@ States DefaultStates() {
 }  // namespace
 
 struct Device::Impl {
+  std::shared_ptr<Device*> liveness;
   PresentParams params;
   int maxSamples = 0;
   int drawableWidth = 0, drawableHeight = 0;
@@ -167,6 +170,7 @@ struct Device::Impl {
   Matrix transforms[3];
   States states;
   std::shared_ptr<Texture> textures[kTextureUnits];
+  bool lights[8] = {};
   unsigned samplers[kTextureUnits] = {};
   unsigned whiteTexture = 0;
   // What GL has bound on each unit and set on each sampler object (~0u: unknown), so draws
@@ -224,6 +228,8 @@ bool Device::Impl::AllocateBackBuffer(const PresentParams& p) {
   ds->height_ = p.height;
   ds->samples_ = samples;
   ds->format_ = Format::Depth24Stencil8;
+  static unsigned serials = 0;
+  ds->serial_ = ++serials;
   glGenRenderbuffers(1, &ds->renderbuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, ds->renderbuffer_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, p.width, p.height);
@@ -275,11 +281,11 @@ void Device::Impl::BindTarget() {
   // The depth-stencil is shared by every target no larger than itself with the same samples.
   const Surface* d = depth.get();
   if (d != nullptr && (d->samples_ != t->samples_ || d->width_ < t->width_ || d->height_ < t->height_)) d = nullptr;
-  unsigned storage = d != nullptr ? d->renderbuffer_ : 0;
-  if (t->attachedDepth_ != d || t->attachedDepthStorage_ != storage) {
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, storage);
-    t->attachedDepth_ = d;
-    t->attachedDepthStorage_ = storage;
+  unsigned serial = d != nullptr ? d->serial_ : 0;
+  if (t->attachedDepthSerial_ != serial) {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              d != nullptr ? d->renderbuffer_ : 0);
+    t->attachedDepthSerial_ = serial;
   }
 }
 
@@ -417,7 +423,9 @@ unsigned Device::Impl::ReadFramebuffer(const Surface& s) {
   return fb;
 }
 
-Device::Device() : impl_(std::make_unique<Impl>()) {}
+Device::Device() : impl_(std::make_unique<Impl>()) { impl_->liveness = std::make_shared<Device*>(this); }
+
+std::weak_ptr<Device*> Device::Liveness() const { return impl_->liveness; }
 
 Device::~Device() {
   Impl& d = *impl_;
@@ -535,6 +543,7 @@ bool Device::Reset(const PresentParams& params) {
   d.needsReset = false;
   d.lostPolls = 0;
   d.states = DefaultStates();
+  for (auto& l : d.lights) l = false;
   for (auto& m : d.transforms) m = Matrix::Identity();
   d.target = d.backBuffer;
   d.depth = d.backDepth;
@@ -675,6 +684,12 @@ void Device::SetSamplerState(int unit, SamplerState state, std::uint32_t value) 
   impl_->states.sampler[unit][i] = value;
 }
 
+bool Device::GetLightEnable(int index) const { return index >= 0 && index < 8 && impl_->lights[index]; }
+
+void Device::SetLightEnable(int index, bool enable) {
+  if (index >= 0 && index < 8) impl_->lights[index] = enable;
+}
+
 Texture* Device::GetTexture(int unit) const {
   if (unit < 0 || unit >= kTextureUnits) return nullptr;
   return impl_->textures[unit].get();
@@ -684,9 +699,9 @@ void Device::SetTexture(int unit, Texture* texture) {
   impl_->textures[unit] = texture != nullptr ? texture->shared_from_this() : nullptr;
 }
 
-void Device::Clear(std::uint32_t flags, Colour colour, float z, std::uint32_t stencil) {
+bool Device::Clear(std::uint32_t flags, Colour colour, float z, std::uint32_t stencil) {
   Impl& d = *impl_;
-  if (d.target == nullptr) return;
+  if (d.target == nullptr) return false;
   d.BindTarget();
   const Viewport& v = d.viewport;
   glViewport(v.x, v.y, v.width, v.height);
@@ -710,6 +725,7 @@ void Device::Clear(std::uint32_t flags, Colour colour, float z, std::uint32_t st
     bits |= GL_STENCIL_BUFFER_BIT;
   }
   if (bits != 0) glClear(bits);
+  return true;
 }
 
 void Device::DrawFromMemory(PrimitiveType type, int primitiveCount, const void* vertices, VertexFormat format) {
@@ -729,6 +745,10 @@ void Device::DrawFromMemory(PrimitiveType type, int primitiveCount, const void* 
   }
   glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), vertices);
   d.streamOffset = offset + bytes;
+  // Inputs the layout does not carry read fixed values (set again at each draw: GL leaves a
+  // generic value undefined once an array fed that input).
+  glVertexAttrib3f(kAttribNormal, 0, 0, -1);
+  if (format == VertexFormat::PositionColour) glVertexAttrib2f(kAttribTexCoord0, 0, 0);
   glBindVertexArray(format == VertexFormat::PositionColour ? d.vaoColour : d.vaoColourTex);
   glDrawArrays(GlPrimitive(type), static_cast<GLint>(offset / stride), count);
   glBindVertexArray(0);
@@ -738,6 +758,7 @@ void Device::DrawIndexed(unsigned vertexArray, int indexCount, std::size_t index
   Impl& d = *impl_;
   if (vertexArray == 0 || indexCount <= 0) return;
   if (!d.PrepareDraw()) return;
+  glVertexAttrib4f(kAttribColour, 1, 1, 1, 1);  // meshes carry no colour
   glBindVertexArray(vertexArray);
   glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<const void*>(indexByteOffset));
   glBindVertexArray(0);

@@ -87,13 +87,17 @@ public:
   void SetStageState(int stage, StageState state, std::uint32_t value);
   std::uint32_t GetSamplerState(int unit, SamplerState state) const;
   void SetSamplerState(int unit, SamplerState state, std::uint32_t value);
+  // Fixed-function lights are switches only: the fixed pipeline is unlit, effects light
+  // themselves.
+  bool GetLightEnable(int index) const;
+  void SetLightEnable(int index, bool enable);
   Texture* GetTexture(int unit) const;
   void SetTexture(int unit, Texture* texture);  // null: none (reads as opaque white)
 
   // --- Drawing
   // Clears the current viewport of the render target (and depth-stencil), whatever the
-  // write masks are.
-  void Clear(std::uint32_t flags, Colour colour, float z, std::uint32_t stencil);
+  // write masks are. False when there is no render target (after a failed Reset).
+  bool Clear(std::uint32_t flags, Colour colour, float z, std::uint32_t stencil);
   // Primitives from caller memory, streamed through one growing buffer.
   void DrawFromMemory(PrimitiveType type, int primitiveCount, const void* vertices, VertexFormat format);
   // Triangles of an indexed vertex array (32-bit indices) made by a mesh.
@@ -113,6 +117,8 @@ public:
   // While set, draws use this pass's program instead of the fixed pipeline.
   void SetPassProgram(PassProgram* pass);
   PassProgram* GetPassProgram() const;
+  // Expires when the device is destroyed (objects that outlive it check it before calling in).
+  std::weak_ptr<Device*> Liveness() const;
 
   // --- Read-back (tests and tools): rows top first.
   std::vector<std::uint8_t> ReadPixels(const Surface& surface);   // RGBA bytes

@@ -41,6 +41,7 @@ const std::pair<const char*, RenderState> kStateNames[] = {
     {"ColourWriteEnable", RenderState::ColourWriteEnable},
     {"CullMode", RenderState::CullMode},
     {"Lighting", RenderState::Lighting},
+    {"FogEnable", RenderState::FogEnable},
 };
 
 const NamedValue kValueNames[] = {
@@ -254,6 +255,12 @@ struct CompiledPass {
   std::vector<unsigned> uploaded;     // parameter version last uploaded
 };
 
+// Lets parameter lookups by string_view find names without making a string.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct CompiledTechnique {
   std::string name;
   std::vector<CompiledPass> passes;
@@ -263,11 +270,12 @@ struct CompiledTechnique {
 
 struct Effect::Impl {
   Device* device = nullptr;
+  std::weak_ptr<Device*> deviceAlive;
   std::string name;
   bool valid = false;
   std::vector<CompiledTechnique> techniques;
   std::vector<Parameter> params;
-  std::unordered_map<std::string, int> byName;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> byName;
   int technique = 0;
   bool begun = false;
   int activePass = -1;
@@ -277,7 +285,7 @@ struct Effect::Impl {
   bool texturesDirty = false;
 
   Parameter* Find(std::string_view n) {
-    auto it = byName.find(std::string(n));
+    auto it = byName.find(n);
     return it == byName.end() ? nullptr : &params[static_cast<std::size_t>(it->second)];
   }
   void Upload(CompiledPass& pass, bool all);
@@ -413,18 +421,20 @@ Effect::Effect() : impl_(std::make_unique<Impl>()) {}
 
 Effect::~Effect() {
   Impl& d = *impl_;
-  PassProgram* current = d.device->GetPassProgram();
+  bool deviceAlive = !d.deviceAlive.expired();
+  PassProgram* current = deviceAlive ? d.device->GetPassProgram() : nullptr;
   if (current == &d.emptyPass) d.device->SetPassProgram(nullptr);
   for (auto& t : d.techniques)
     for (auto& p : t.passes) {
       if (current == &p.program) d.device->SetPassProgram(nullptr);
-      d.device->DeleteProgram(p.program.program);
+      if (p.program.program != 0) glDeleteProgram(p.program.program);
     }
 }
 
 std::unique_ptr<Effect> Effect::Empty(Device& device, const std::string& name) {
   std::unique_ptr<Effect> e(new Effect());
   e->impl_->device = &device;
+  e->impl_->deviceAlive = device.Liveness();
   e->impl_->name = name;
   e->impl_->emptyPass.effectName = name;
   return e;

@@ -61,8 +61,8 @@ private:
   std::shared_ptr<Texture> texture_;  // Kind::Texture
   unsigned renderbuffer_ = 0;         // BackBuffer colour or DepthStencil storage
   unsigned framebuffer_ = 0;          // colour surfaces: the framebuffer that draws into it
-  const Surface* attachedDepth_ = nullptr;
-  unsigned attachedDepthStorage_ = 0;
+  unsigned serial_ = 0;               // depth-stencils: unique for the process, never reused
+  unsigned attachedDepthSerial_ = 0;  // colour surfaces: the depth-stencil attached (0: none)
 };
 
 }  // namespace gfx

@@ -46,6 +46,8 @@ enum class RenderState {
   ColourWriteEnable, // ColourWrite bits, default all four
   CullMode,          // Cull, default CounterClockwise
   Lighting,          // bool, default 1; accepted and ignored (the fixed pipeline is unlit)
+  FogEnable,         // bool, default 0; accepted and ignored (effects compute their own fog)
+  FogVertexMode,     // default 0; accepted and ignored
   Count
 };
 

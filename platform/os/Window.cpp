@@ -236,7 +236,7 @@ bool Window::IsFullscreen() const {
 void Window::Center() {
   SDL_Rect desktop{0, 0, 0, 0};
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-  if (SDL_GetDisplayBounds(display, &desktop) != 0) return;
+  if (SDL_GetDisplayBounds(display, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) return;
   int top = 0, left = 0, bottom = 0, right = 0;
   SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
   int w = 0, h = 0;

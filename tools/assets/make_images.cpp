@@ -381,16 +381,36 @@ void Banner(cairo_t* cr, int w, int h) {
   cairo_rectangle(cr, 0, h * 0.72, w, h * 0.28);
   cairo_fill(cr);
   cairo_pattern_destroy(sea);
-  // A 4 x 4 corner of the board in perspective-free rows.
-  const double r = w * 0.055, pitch = r * 2.3, ox = w / 2.0 - 1.5 * pitch, oy = h * 0.52;
-  const int pattern[4][4] = {{0, 1, 2, 0}, {1, 2, 1, 2}, {2, 1, 2, 1}, {0, 2, 1, 0}};
-  for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 4; ++col) {
-      double x = ox + col * pitch, y = oy + row * pitch * 0.55;
-      double rr = r * (0.8 + 0.07 * row);
-      if (pattern[row][col] == 0) GlassBead(cr, x, y, rr);
-      else Chip(cr, x, y, rr, pattern[row][col] == 1 ? kRed : kYellow);
+  // A few rows of the board in perspective, over the water, with their reflections.
+  const int pattern[4][6] = {{0, 0, 1, 2, 0, 0}, {0, 1, 1, 2, 2, 0}, {2, 1, 2, 1, 2, 0}, {0, 2, 2, 1, 1, 0}};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int row = 0; row < 4; ++row) {
+      const double depth = 0.8 + 0.09 * row;  // nearer rows are larger and lower
+      const double r = w * 0.042 * depth, pitch = r * 2.35;
+      const double y = h * (0.46 + 0.078 * row);
+      for (int col = 0; col < 6; ++col) {
+        const double x = w / 2.0 + (col - 2.5) * pitch;
+        if (pass == 0) {
+          // Reflection: a squashed, faint copy below the chip.
+          cairo_save(cr);
+          cairo_translate(cr, x, h * 0.72 + (h * 0.72 - y) * -0.35 + r * 0.4);
+          cairo_scale(cr, 1, -0.35);
+          cairo_push_group(cr);
+          if (pattern[row][col] == 0) GlassBead(cr, 0, 0, r);
+          else Chip(cr, 0, 0, r, pattern[row][col] == 1 ? kRed : kYellow);
+          cairo_pop_group_to_source(cr);
+          cairo_paint_with_alpha(cr, y > h * 0.6 ? 0.0 : 0.18);
+          cairo_restore(cr);
+        } else {
+          cairo_arc(cr, x + r * 0.15, y + r * 0.9, r * 0.9, 0, 2 * kPi);
+          cairo_set_source_rgba(cr, 0.02, 0.1, 0.3, 0.18);
+          cairo_fill(cr);
+          if (pattern[row][col] == 0) GlassBead(cr, x, y, r);
+          else Chip(cr, x, y, r, pattern[row][col] == 1 ? kRed : kYellow);
+        }
+      }
     }
+  }
   // The name.
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, w * 0.19);
@@ -412,8 +432,8 @@ void Banner(cairo_t* cr, int w, int h) {
   cairo_set_source_rgb(cr, 0.05, 0.25, 0.6);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
-  DrawHibiscus(cr, w * 0.1, h * 0.88, w * 0.12, 0.4, false);
-  DrawSunflower(cr, w * 0.9, h * 0.88, w * 0.11, 0.2, false);
+  DrawHibiscus(cr, w * 0.11, h * 0.89, w * 0.1, 0.4, false);
+  DrawSunflower(cr, w * 0.89, h * 0.89, w * 0.09, 0.2, false);
 }
 
 void Icon(cairo_t* cr, int w, int h) {

@@ -178,9 +178,15 @@ public:
 };
 }  // namespace
 
+// Puts the system clock back however the test ends.
+struct ClockScope {
+  explicit ClockScope(os::IClock* clock) { os::SetClock(clock); }
+  ~ClockScope() { os::SetClock(nullptr); }
+};
+
 TEST(MainLoop, EscClosesTheWindowAndRunReturnsZero) {
   TickingClock clock;
-  os::SetClock(&clock);
+  ClockScope scope(&clock);
   {
     EscApp app;
     app.Create(320, 240, false, true, false, false, "Loop test", 30, 0);
@@ -191,11 +197,11 @@ TEST(MainLoop, EscClosesTheWindowAndRunReturnsZero) {
     ASSERT_EQ(app.commands.size(), 1u);
     EXPECT_EQ(app.commands[0], 0);
   }
-  os::SetClock(nullptr);
 }
 
 TEST(MainLoop, WithoutAWindowCreateGoesOnAndRunReturns) {
   // No usable video driver: no window, no device; nothing crashes.
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "video was started by an earlier test";
   const char* old = SDL_getenv("SDL_VIDEODRIVER");
   const std::string saved = old ? old : "";
   SDL_setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
@@ -226,17 +232,17 @@ public:
 TEST(MainLoop, WithoutADeviceUpdatesRunAndNothingIsDrawn) {
   // Mesa offers no 3.3 core context under this override: a window without a device.
   setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
+  struct Restore {
+    ~Restore() { unsetenv("MESA_GL_VERSION_OVERRIDE"); }
+  } restore;
   TickingClock clock;
-  os::SetClock(&clock);
+  ClockScope scope(&clock);
   {
     os::DebugCapture debug;
     NoDeviceApp app;
     EXPECT_TRUE(app.Create(320, 240, false, true, false, false, "Loop test", 30, 0));
     ASSERT_NE(app.GetWindow(), nullptr);
-    if (app.GetWindow()->HasGlContext()) {
-      os::SetClock(nullptr);
-      GTEST_SKIP() << "the GL driver was set up before the override";
-    }
+    if (app.GetWindow()->HasGlContext()) GTEST_SKIP() << "the GL driver was set up before the override";
     EXPECT_EQ(app.GetDevice(), nullptr);
     EXPECT_TRUE(debug.Contains("failed:CreateDevice(no OpenGL context)\n"));
     EXPECT_EQ(app.imageHooks, 0);
@@ -245,6 +251,4 @@ TEST(MainLoop, WithoutADeviceUpdatesRunAndNothingIsDrawn) {
     EXPECT_EQ(app.updates, 3);
     EXPECT_EQ(app.renders, 0);
   }
-  os::SetClock(nullptr);
-  unsetenv("MESA_GL_VERSION_OVERRIDE");
 }

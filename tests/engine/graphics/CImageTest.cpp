@@ -55,14 +55,17 @@ TEST_F(CImageTest, DrawImageStretchesSourceOverWholeTargetWithTexelCentresOnPixe
 
 TEST_F(CImageTest, FullTargetCopyOfCheckerboardIsExactWithPointAndLinearFiltering) {
   auto checker = [](int x, int y) { return ((x + y) & 1) ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; };
-  auto source = FileImage(64, 48, checker);
-  for (int filter : {1, 2}) {
-    CImage target(64, 48, "copy", false);
-    target.Clear(gfx::MakeColour(255, 128, 128, 128));
-    target.DrawImage(0, 64, 0, 48, source.get(), 0, 64, 0, 48, filter, 4, 1.0f);
-    auto px = Pixels(target);
-    for (int y = 0; y < 48; ++y)
-      for (int x = 0; x < 64; ++x) ASSERT_EQ(px.At(x, y), checker(x, y)) << "filter " << filter << " at " << x << "," << y;
+  for (auto [w, h] : {std::pair{64, 48}, std::pair{256, 256}, std::pair{512, 512}, std::pair{1280, 720}}) {
+    auto source = FileImage(w, h, checker);
+    for (int filter : {1, 2}) {
+      CImage target(w, h, "copy", false);
+      target.Clear(gfx::MakeColour(255, 128, 128, 128));
+      target.DrawImage(0, static_cast<float>(w), 0, static_cast<float>(h), source.get(), 0, w, 0, h, filter, 4, 1.0f);
+      auto px = Pixels(target);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(px.At(x, y), checker(x, y)) << w << "x" << h << " filter " << filter << " at " << x << "," << y;
+    }
   }
 }
 
@@ -378,6 +381,25 @@ TEST_F(CImageTest, MissingFileLogsAndDrawsNothing) {
   missing.DrawTextDefault(0, 0, "x", 0xFFFFFFFF, 0);
   missing.Clear(0);
   EXPECT_EQ(Pixels(target).At(3, 3), (Rgba{1, 2, 3, 255}));
+}
+
+TEST_F(CImageTest, OverlongPathIsRefusedWithALogLine) {
+  os::DebugCapture capture;
+  const std::string path(300, 'a');
+  CImage image(path, "long");
+  EXPECT_TRUE(capture.Contains("failed:path too long(" + path + ")\n"));
+  EXPECT_TRUE(capture.Contains("fail:CreateTexture(" + path + ")\n"));
+  EXPECT_EQ(image.GetTexture(), nullptr);
+}
+
+TEST_F(CImageTest, BackBufferImageWithoutABackBufferHasNoSurface) {
+  ASSERT_FALSE(device_->Reset({0, 0, 0}));
+  os::DebugCapture capture;
+  CImage back("");
+  EXPECT_TRUE(capture.Contains("fail:Create CImage(back buffer)\n"));
+  EXPECT_EQ(back.GetSurface(), nullptr);
+  back.Clear(0);
+  back.FillRect(0, 4, 0, 4, 0xFFFFFFFF, 0);
 }
 
 TEST_F(CImageTest, CreationAndDestructionLogByKind) {

@@ -30,6 +30,8 @@ TEST_F(ManagersTest, ImageIndicesFollowCreationAndMoveDownOnRemoval) {
   EXPECT_EQ(capture.Text(), "");
   EXPECT_EQ(images.GetImage("b"), nullptr);
   EXPECT_EQ(capture.Text(), "Failed:GetImage(b)\n");
+  EXPECT_EQ(images.GetImageByIndex(3), nullptr);
+  EXPECT_EQ(images.GetImageByIndex(-1), nullptr);
 }
 
 TEST_F(ManagersTest, ASecondObjectUnderAUsedNameGetsItsOwnIndexAndIsCleanedUpToo) {
@@ -143,6 +145,15 @@ TEST_F(ManagersTest, ResetToANewSizeAndMultisamplingThroughCleanUpAndRestore) {
   CImage* plane = images.GetImage("plane");
   plane->FillRect(0, 64, 0, 64, gfx::MakeColour(255, 1, 2, 3), 4);
   EXPECT_EQ(Pixels(*plane).At(5, 5), (testsupport::Rgba{1, 2, 3, 255}));
+  // The default font came back with its image.
+  ASSERT_NE(plane->GetDefaultFont()->GetFont(), nullptr);
+  plane->Clear(0);
+  plane->DrawTextDefault(2, 2, "Mm", 0xFFFFFFFF, 0);
+  auto text = Pixels(*plane);
+  int ink = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 20; ++x) ink += text.At(x, y).a > 0;
+  EXPECT_GT(ink, 10);
   device_->Present();
 }
 

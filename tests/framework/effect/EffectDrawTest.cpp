@@ -38,14 +38,9 @@ const char kQuadModel[] =
     " MeshMaterialList {\n  1;\n  2;\n  0,\n  0;;\n"
     "  Material Plain {\n   1.0;1.0;1.0;1.0;;\n   8.0;\n   1.0;1.0;1.0;;\n   0.0;0.0;0.0;;\n  }\n }\n}\n";
 
-// Mesa's rasteriser threads can make LeakSanitizer's exit-time scan crash under ctest; one
-// rasterising thread gives the same pictures without them. Read when the display starts.
-const bool kSingleRasteriser = [] { return ::setenv("LP_NUM_THREADS", "0", 0) == 0; }();
-
 class EffectDrawTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(kSingleRasteriser);
     ASSERT_TRUE(gl.Ok()) << gl.Error();
     device = gfx::Device::Create({kSize, kSize, 0});
     ASSERT_NE(device, nullptr);

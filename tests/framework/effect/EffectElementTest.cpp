@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "framework/effect/CEffectElement.h"
@@ -217,6 +218,20 @@ TEST(EffectElement, ModelEasesScaleAndAlpha) {
   EXPECT_FLOAT_EQ(m.ScaleAt(5), 2.0f);
   EXPECT_FLOAT_EQ(m.AlphaAt(5), 0.5f);
   EXPECT_FLOAT_EQ(m.ScaleAt(10), 3.0f);
+}
+
+TEST(EffectElement, ExtremeTimesFromScriptsStayInRange) {
+  CEffectElement_Sprite early(Timed<CEffectElement_SpriteCreateInfo>(INT_MIN, INT_MAX, 0));
+  for (int i = 0; i < 3; ++i) early.Update(nullptr);
+  EXPECT_TRUE(early.IsVisible());
+  EXPECT_EQ(early.Progress(), INT_MAX);
+  CEffectElement_Circle late(Timed<CEffectElement_CircleCreateInfo>(INT_MAX, INT_MAX, 1));
+  for (int i = 0; i < 3; ++i) late.Update(nullptr);
+  EXPECT_FALSE(late.IsVisible());
+  EXPECT_FALSE(late.IsKilled());
+  CEffectElement_Ring negative(Timed<CEffectElement_RingCreateInfo>(0, -5, 1));
+  negative.Update(nullptr);
+  EXPECT_TRUE(negative.IsKilled());
 }
 
 TEST(EffectElement, ZeroDurationShowsTheEndState) {

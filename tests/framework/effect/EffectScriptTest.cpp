@@ -226,3 +226,33 @@ TEST_F(EffectScriptTest, WithoutATaskListNothingIsAddedOrLeaked) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every effect script of the game's data runs to its end and describes at least one element.
+TEST(EffectScriptData, EveryEffectScriptOfTheDataRuns) {
+  const std::filesystem::path scripts = std::filesystem::path(PELLORY_DATA_DIR) / "scripts";
+  ASSERT_TRUE(std::filesystem::exists(scripts));
+  int found = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(scripts)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".lua") continue;
+    const std::string text = testsupport::ReadFile(entry.path());
+    if (text.find("Effect.Create") == std::string::npos) continue;
+    ++found;
+    testsupport::TempDir dir;
+    testsupport::ScopedChdir chdir(dir.Path());
+    ResetLogState();
+    SetLogOutput(true);
+    SetLogLevelMin(1);
+    CTaskManager tasks;
+    CUpdateContext ctx;
+    ctx.taskManager = &tasks;
+    Effect::ExecEffectScript(entry.path().c_str(), &ctx);
+    EXPECT_EQ(testsupport::ReadFile(dir.Path() / "log.txt"), "succeed:ExecScript\r\n") << entry.path();
+    EXPECT_GT(tasks.GetTaskCount(), 0) << entry.path();
+    ResetLogState();
+  }
+  EXPECT_GT(found, 0);
+}
+
+}  // namespace

@@ -177,6 +177,7 @@ TEST_F(DeviceTest, PresentCallsTheSwapCallbackAndLossIsReportedUntilReset) {
   EXPECT_EQ(device_->TestState(), gfx::DeviceState::NotReset);
   EXPECT_FALSE(device_->Reset({0, 0, 0}));
   EXPECT_EQ(device_->TestState(), gfx::DeviceState::NotReset);
+  EXPECT_FALSE(device_->Clear(gfx::ClearTarget, 0, 1.0f, 0));
   EXPECT_TRUE(device_->Reset({48, 24, 0}));
   EXPECT_EQ(device_->TestState(), gfx::DeviceState::Ok);
   EXPECT_EQ(device_->GetBackBuffer()->Width(), 48);

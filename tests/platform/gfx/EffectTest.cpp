@@ -237,3 +237,22 @@ TEST_F(EffectTest, MissingFileGivesAnEffectWithoutPrograms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EffectLifetimeTest, AnEffectMayOutliveItsDeviceAndBeDestroyedMidPass) {
+  testsupport::GlContext gl;
+  ASSERT_TRUE(gl.Ok());
+  auto device = gfx::Device::Create({8, 8, 0});
+  ASSERT_NE(device, nullptr);
+  auto midPass = gfx::Effect::FromText(*device, kEffect, "a", "a.obj", nullptr);
+  midPass->Begin(nullptr, 0);
+  midPass->BeginPass(0);
+  midPass.reset();
+  EXPECT_EQ(device->GetPassProgram(), nullptr);
+  auto outliving = gfx::Effect::FromText(*device, kEffect, "b", "b.obj", nullptr);
+  device.reset();
+  outliving.reset();
+}
+
+}  // namespace
