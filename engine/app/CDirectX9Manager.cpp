@@ -334,10 +334,12 @@ bool CDirectX9Manager::RunOnce() {
     // One step; whole steps that built up beyond it are dropped.
     m_accumulator %= kStepUnits;
     Update();
+    ++m_stepCount;
     if (CheckDevice()) {
       // The window system may apply a mode change late: present to the window's size of now.
       ApplyDrawableSize();
       Render();
+      ++m_renderCount;
     }
     const int64_t remaining =
         static_cast<int64_t>(kStepUnits - m_accumulator) -

@@ -66,6 +66,10 @@ public:
   // the quit message has been taken.
   bool RunOnce();
   int GetExitCode() const { return m_exitCode; }
+  // Steps run so far (each one Update) and frames drawn (each one Render), for tests that
+  // drive the loop pass by pass.
+  unsigned GetStepCount() const { return m_stepCount; }
+  unsigned GetRenderCount() const { return m_renderCount; }
 
   void CreateImageManager(CImageManager** out);
   void CreateFontManager(CFontManager** out);
@@ -123,6 +127,8 @@ private:
   int m_exitCode = 0;
   uint32_t m_last = 0;
   uint32_t m_accumulator = 0;
+  unsigned m_stepCount = 0;
+  unsigned m_renderCount = 0;
 };
 
 // The manager most recently constructed (one per process).
