@@ -7,6 +7,8 @@ IScene::IScene() : taskManager_(std::make_unique<CTaskManager>()) {}
 IScene::~IScene() = default;
 
 void IScene::End(const CUpdateContext* ctx) {
+  if (ended_) return;
+  ended_ = true;
   OnEnd(ctx);
   if (taskManager_) {
     taskManager_->FinalizeAll(const_cast<CUpdateContext*>(ctx));
@@ -15,6 +17,7 @@ void IScene::End(const CUpdateContext* ctx) {
 }
 
 void IScene::Update(const CUpdateContext* ctx) {
+  if (ended_) return;
   if (!initialized_) {
     OnInit(ctx);
     initialized_ = true;
@@ -22,4 +25,6 @@ void IScene::Update(const CUpdateContext* ctx) {
   OnUpdate(ctx);
 }
 
-void IScene::Render(const CDrawContext* ctx) { OnRender(ctx); }
+void IScene::Render(const CDrawContext* ctx) {
+  if (!ended_) OnRender(ctx);
+}

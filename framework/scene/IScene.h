@@ -21,15 +21,17 @@ public:
   // Does not delete the task list when End has not run: the list goes with the object then.
   virtual ~IScene();
   // OnEnd, then Finalize of every task still in the list (with ctx), then the list is deleted
-  // with all its tasks.
+  // with all its tasks. Only the first call does anything.
   virtual void End(const CUpdateContext* ctx);
-  // OnInit on the first call, then OnUpdate on every call.
+  // OnInit on the first call, then OnUpdate on every call; nothing once the scene has ended.
   virtual void Update(const CUpdateContext* ctx);
+  // OnRender; nothing once the scene has ended.
   virtual void Render(const CDrawContext* ctx);
   virtual const char* GetName() = 0;
   virtual int GetID() = 0;
 
   bool IsInitialized() const { return initialized_; }
+  bool IsEnded() const { return ended_; }
 
 protected:
   // The scene's own task list; null after End.
@@ -37,6 +39,7 @@ protected:
 
 private:
   bool initialized_ = false;
+  bool ended_ = false;
   std::unique_ptr<CTaskManager> taskManager_;
 };
 

@@ -1,13 +1,12 @@
 #include "framework/script/CSceneScriptRunner.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "engine/task/CTaskManager.h"
 #include "framework/app/Log.h"
 #include "framework/script/CScriptAgent.h"
 #include "framework/script/LuaCheck.h"
-#include "platform/os/Path.h"
+#include "framework/util/LuaLoadFile.h"
 
 CSceneScriptRunner::CSceneScriptRunner(std::vector<SceneLibraryFunction> functions, SceneEnvConfig env)
     : functions_(std::move(functions)), env_(std::move(env)) {}
@@ -50,6 +49,7 @@ void CSceneScriptRunner::Queue(ISceneScriptCommand* command) {
 }
 
 void CSceneScriptRunner::ExecScript(const char* path, const CUpdateContext* ctx) {
+  if (path == nullptr) path = "";
   context_ = ctx;
   for (ISceneScriptCommand* command : queue_) delete command;
   queue_.clear();
@@ -59,7 +59,7 @@ void CSceneScriptRunner::ExecScript(const char* path, const CUpdateContext* ctx)
     LogF(1, "failed:ExecScript(%s)\n", path);
     Log("not enough memory", 1);
   } else {
-    int result = LoadScriptFile(state_, path);
+    int result = LoadLuaFile(state_, path);
     if (result == 0) result = lua_pcall(state_, 0, LUA_MULTRET, 0);
     if (result == 0) {
       Log("succeed:ExecScript\n", 1);
@@ -85,54 +85,4 @@ void CSceneScriptRunner::ExecScript(const char* path, const CUpdateContext* ctx)
 
 CSceneScriptRunner& RunnerOf(lua_State* L) {
   return *static_cast<CSceneScriptRunner*>(lua_touserdata(L, lua_upvalueindex(1)));
-}
-
-namespace {
-
-struct FileReader {
-  std::FILE* file = nullptr;
-  bool skipFirstLine = false;
-  char buffer[4096];
-};
-
-const char* ReadChunk(lua_State* /*L*/, void* data, size_t* size) {
-  auto* reader = static_cast<FileReader*>(data);
-  if (reader->skipFirstLine) {
-    // A first line starting with '#' is skipped; its newline stays for the line numbers.
-    reader->skipFirstLine = false;
-    reader->buffer[0] = '\n';
-    *size = 1;
-    return reader->buffer;
-  }
-  *size = std::fread(reader->buffer, 1, sizeof(reader->buffer), reader->file);
-  return *size > 0 ? reader->buffer : nullptr;
-}
-
-}  // namespace
-
-int LoadScriptFile(lua_State* L, const char* path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(os::OpenPath(path, "rb"), &std::fclose);
-  if (!file) {
-    lua_pushfstring(L, "cannot open %s", path);
-    return LUA_ERRFILE;
-  }
-  FileReader reader;
-  reader.file = file.get();
-  const int first = std::fgetc(file.get());
-  if (first == '#') {
-    int c;
-    while ((c = std::fgetc(file.get())) != EOF && c != '\n') {
-    }
-    reader.skipFirstLine = true;
-  } else if (first != EOF) {
-    std::ungetc(first, file.get());
-  }
-  const std::string chunkName = std::string("@") + path;
-  const int result = lua_load(L, &ReadChunk, &reader, chunkName.c_str());
-  if (std::ferror(file.get())) {
-    lua_settop(L, 0);
-    lua_pushfstring(L, "cannot read %s", path);
-    return LUA_ERRFILE;
-  }
-  return result;
 }

@@ -69,10 +69,6 @@ private:
 // The runner whose library function is being called (the first upvalue of every function).
 CSceneScriptRunner& RunnerOf(lua_State* L);
 
-// Loads a Lua file from a program path: opened through os::ToNativePath, chunk name "@" and
-// the path as given. Pushes the chunk, or an error message, and returns luaL_loadfile's codes.
-int LoadScriptFile(lua_State* L, const char* path);
-
 // A library function that builds one command from its Lua arguments and queues it.
 template <ISceneScriptCommand* (*Create)(lua_State*)>
 int QueueCommand(lua_State* L) {

@@ -165,14 +165,55 @@ local function Negamax(depth, alpha, beta, mat, diff, t, ply, passed)
   return best
 end
 
--- Exact disc difference (side to move) with perfect play to the end.
-local function Solve(alpha, beta, diff, empties, ply, passed)
+-- Position keys of the exact solver: a sum of one fixed random number per (cell, chip), kept
+-- exact in Lua's doubles (64 terms below 2^40 each), times two plus the side to move.
+local Z = { {}, {} }
+do
+  local seed = 12345
+  for c = 0, 99 do
+    for chip = 1, 2 do
+      seed = (seed * 1103515245 + 12345) % 2147483648
+      local hi = seed
+      seed = (seed * 1103515245 + 12345) % 2147483648
+      Z[chip][c] = (hi % 512) * 2147483648 + seed  -- below 2^40
+    end
+  end
+end
+
+local function BoardKey()
+  local h = 0
+  for y = 1, 8 do
+    for x = 1, 8 do
+      local c = AI.GetChip(x, y)
+      if c == 1 or c == 2 then h = h + Z[c][x + 10 * y] end
+    end
+  end
+  return h
+end
+
+-- The key after chip's move of turn t at (x, y), which changed f cells.
+local function KeyAfter(h, t, x, y, f, chip)
+  local zm, zo = Z[chip], Z[3 - chip]
+  h = h + zm[x + 10 * y]
+  for i = 1, f - 1 do
+    local fx, fy = GetHistoryPos(t, i)
+    local c = fx + 10 * fy
+    h = h + zm[c] - zo[c]
+  end
+  return h
+end
+
+local TT_MIN = 5  -- positions with fewer empty cells are not stored
+
+-- Exact disc difference (side to move) with perfect play to the end. h is the board key, t the
+-- history index the next move gets, chip the side to move.
+local function Solve(alpha, beta, diff, empties, ply, passed, h, t, chip)
   Poll()
   local n = GetPutablesCount()
   if n == 0 then
     if passed then return diff end
     Pass()
-    local v = -Solve(-beta, -alpha, -diff, empties, ply, true)
+    local v = -Solve(-beta, -alpha, -diff, empties, ply, true, h, t, 3 - chip)
     Pass()
     return v
   end
@@ -182,15 +223,39 @@ local function Solve(alpha, beta, diff, empties, ply, passed)
     Undo()
     return diff + 2 * f - 1
   end
-  local xs, ys = {}, {}
-  if empties >= 7 then
-    -- Fewest replies first; corners break ties.
-    local ks = {}
+  local key, ttBest
+  if empties >= TT_MIN then
+    key = h * 2 + chip - 1
+    local lo, hi = S.ttLo[key], S.ttHi[key]
+    if lo ~= nil then
+      if lo >= beta then return lo end
+      if hi <= alpha then return hi end
+      if lo == hi then return lo end
+      if lo > alpha then alpha = lo end
+      if hi < beta then beta = hi end
+    end
+    ttBest = S.ttBest[key]
+  end
+  local xs, ys
+  if empties >= 5 then
+    -- The stored best move first, then fewest replies; corners break ties.
+    local lists = S.lists[ply]
+    if lists == nil then
+      lists = { {}, {}, {} }
+      S.lists[ply] = lists
+    end
+    local ks
+    xs, ys, ks = lists[1], lists[2], lists[3]
     for i = 1, n do
       local x, y = GetPutable(i - 1)
-      PutAndFlip(x, y)
-      local k = GetPutablesCount() * 16 - floor(ORDER[x + 10 * y] / 8)
-      Undo()
+      local k
+      if x + 10 * y == ttBest then
+        k = -1000
+      else
+        PutAndFlip(x, y)
+        k = GetPutablesCount() * 16 - floor(ORDER[x + 10 * y] / 8)
+        Undo()
+      end
       local j = i
       while j > 1 and ks[j - 1] > k do
         xs[j], ys[j], ks[j] = xs[j - 1], ys[j - 1], ks[j - 1]
@@ -201,29 +266,46 @@ local function Solve(alpha, beta, diff, empties, ply, passed)
   else
     xs, ys = OrderedMoves(n, ply)
   end
-  local best = -65
+  local best, bestCell = -65, nil
+  local a = alpha
   for i = 1, n do
-    local f = PutAndFlip(xs[i], ys[i])
+    local x, y = xs[i], ys[i]
+    local f = PutAndFlip(x, y)
+    local h2 = h
+    if empties - 1 >= TT_MIN then h2 = KeyAfter(h, t, x, y, f, chip) end
     local v
     local d = -(diff + 2 * f - 1)
     if i == 1 then
-      v = -Solve(-beta, -alpha, d, empties - 1, ply + 1, false)
+      v = -Solve(-beta, -a, d, empties - 1, ply + 1, false, h2, t + 1, 3 - chip)
     else
       -- null window first; search again when it fails high
-      v = -Solve(-alpha - 1, -alpha, d, empties - 1, ply + 1, false)
-      if v > alpha and v < beta then v = -Solve(-beta, -v, d, empties - 1, ply + 1, false) end
+      v = -Solve(-a - 1, -a, d, empties - 1, ply + 1, false, h2, t + 1, 3 - chip)
+      if v > a and v < beta then v = -Solve(-beta, -v, d, empties - 1, ply + 1, false, h2, t + 1, 3 - chip) end
     end
     Undo()
     if v > best then
-      best = v
-      if v > alpha then
-        alpha = v
+      best, bestCell = v, x + 10 * y
+      if v > a then
+        a = v
         if v >= beta then
-          S.killer[ply] = xs[i] + 10 * ys[i]
-          return v
+          S.killer[ply] = bestCell
+          break
         end
       end
     end
+  end
+  if key ~= nil then
+    -- Fail-soft bounds of the window searched.
+    if best <= alpha then
+      S.ttHi[key] = best
+      if S.ttLo[key] == nil then S.ttLo[key] = -65 end
+    elseif best >= beta then
+      S.ttLo[key] = best
+      if S.ttHi[key] == nil then S.ttHi[key] = 65 end
+    else
+      S.ttLo[key], S.ttHi[key] = best, best
+    end
+    S.ttBest[key] = bestCell
   end
   return best
 end
@@ -290,6 +372,22 @@ local function SearchRoot(cfg, n, mat, diff, empties, t)
 
   local exact = empties <= cfg.exact
   local maxDepth = exact and 1 or cfg.depth
+  local rootKey = exact and BoardKey() or 0
+  if exact and empties >= 10 then
+    -- The solve goes fastest from the best move: guess the order with a short search.
+    local ok, err = pcall(function()
+      for i = 1, n do
+        local f = PutAndFlip(xs[i], ys[i])
+        local m = mat + MaterialGain(t, xs[i], ys[i], f)
+        vals[i] = -Negamax(3, -2 * WIN, 2 * WIN, -m, -(diff + 2 * f - 1), t + 1, 1, false)
+        Undo()
+      end
+    end)
+    if not ok then
+      if err ~= ABORT then error(err, 0) end
+      return bestX, bestY
+    end
+  end
   for depth = 1, maxDepth do
     SortByValue()
     local newVals = {}
@@ -301,11 +399,13 @@ local function SearchRoot(cfg, n, mat, diff, empties, t)
         local d = -(diff + 2 * f - 1)
         local v
         if exact then
+          local child = GetTurnChip()  -- the move has handed the turn on
+          local h2 = KeyAfter(rootKey, t, x, y, f, 3 - child)
           if i == 1 then
-            v = -Solve(-65, 65, d, empties - 1, 1, false)
+            v = -Solve(-65, 65, d, empties - 1, 1, false, h2, t + 1, child)
           else
-            v = -Solve(-alpha - 1, -alpha, d, empties - 1, 1, false)
-            if v > alpha then v = -Solve(-65, -v, d, empties - 1, 1, false) end
+            v = -Solve(-alpha - 1, -alpha, d, empties - 1, 1, false, h2, t + 1, child)
+            if v > alpha then v = -Solve(-65, -v, d, empties - 1, 1, false, h2, t + 1, child) end
           end
         else
           local m = mat + MaterialGain(t, x, y, f)
@@ -388,7 +488,7 @@ function M.Play(cfg)
       return pick[1], pick[2]
     end
   end
-  S = { cfg = cfg, nodes = 0, hardNodes = cfg.hardNodes or cfg.nodes * 2, killer = {}, lists = {} }
+  S = { cfg = cfg, nodes = 0, hardNodes = cfg.hardNodes or cfg.nodes * 2, killer = {}, lists = {}, ttLo = {}, ttHi = {}, ttBest = {} }
   local mat, diff, empties, t = RootState()
   -- An exact solve always finishes; only a cancel stops it.
   if empties <= cfg.exact then S.hardNodes = math.huge end

@@ -14,6 +14,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/os/Clock.h"
 #include "support/SceneFixtures.h"
+#include "support/SdlEvents.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -50,10 +51,11 @@ protected:
     os::SetClock(nullptr);
     ResetLogState();
   }
-  void Start(std::function<void(testsupport::JournalScene*)> setup = nullptr) {
+  void Start(std::function<void(testsupport::JournalScene*)> setup = nullptr, int showInfo = 0) {
     CSetting setting("Pellory.ini");
     setting.ResolutionWidth = 320;
     setting.ResolutionHeight = 240;
+    setting.ShowInfo = showInfo;
     app = std::make_unique<CMyApplication>([this, setup](CSceneManager& manager) {
       for (int id = 0; id < 4; ++id) manager.AddSceneFactory(new testsupport::JournalSceneFactory(id, &journal, setup));
     });
@@ -131,6 +133,28 @@ TEST_F(ApplicationRunTest, InformationOverlayShowsTwoTranslucentBars) {
   EXPECT_EQ(Pixel(115, 22), 0x004000u);  // the gap between the bars
   EXPECT_EQ(Pixel(125, 10), 0x004000u);
   EXPECT_EQ(app->InfoSceneText(), "S0");
+}
+
+TEST_F(ApplicationRunTest, ShowInfoKeyTogglesTheOverlayOncePerPressOnlyWhenAllowed) {
+  for (int showInfo : {0, 1}) {
+    SetInfoOverlayOn(false);
+    Start(nullptr, showInfo);
+    testsupport::Focus(*app->GetWindow());
+    RunTicks(2);
+    testsupport::PushKey(*app->GetWindow(), SDL_SCANCODE_SPACE, true);
+    RunTicks(1);
+    EXPECT_EQ(IsInfoOverlayOn(), showInfo == 1);
+    RunTicks(5);  // held: no repeat
+    EXPECT_EQ(IsInfoOverlayOn(), showInfo == 1);
+    testsupport::PushKey(*app->GetWindow(), SDL_SCANCODE_SPACE, false);
+    RunTicks(1);
+    testsupport::PushKey(*app->GetWindow(), SDL_SCANCODE_SPACE, true);
+    RunTicks(1);
+    EXPECT_FALSE(IsInfoOverlayOn());
+    app.reset();
+    journal.Clear();
+  }
+  SetInfoOverlayOn(false);
 }
 
 TEST_F(ApplicationRunTest, BlackFadeCoversTheScreenAtItsLastOutFrame) {

@@ -249,6 +249,9 @@ TEST_F(SceneManagerTest, EndingASceneFinalisesAndDeletesItsTasks) {
   EXPECT_EQ(journal.Joined(), "End:S0 F:task ~task ");
   EXPECT_EQ(CurrentName(), "S0");  // it stays current until the manager goes
   journal.Clear();
+  Tick();  // an ended scene is neither updated nor drawn, and is not ended twice
+  manager->EndCurrentScene(&ctx);
+  EXPECT_EQ(journal.Joined(), "");
   manager.reset();
   EXPECT_EQ(journal.Joined(), "~S0 ");
 }
