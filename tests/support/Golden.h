@@ -1,6 +1,6 @@
 #pragma once
-// Golden pictures: a frame compared with a stored PNG under tests/framework/golden, channel by
-// channel within a tolerance. With PELLORY_WRITE_GOLDEN=1 in the environment the frame is stored
+// Golden pictures: a frame compared with a stored PNG under tests/ (each layer keeps its own in
+// tests/<layer>/golden/), channel by channel within a tolerance. With PELLORY_WRITE_GOLDEN=1 in the environment the frame is stored
 // as the new picture first (look at it before committing it). On a mismatch the frame is written
 // beside the test's temporary files as "<name>.actual.png" for a look.
 #include <gtest/gtest.h>
@@ -14,9 +14,8 @@
 
 namespace testsupport {
 
-inline std::string GoldenPath(const std::string& name) {
-  return std::string(PELLORY_SOURCE_DIR) + "/tests/framework/golden/" + name;
-}
+// name: the picture's path below tests/, e.g. "scenes/golden/logo_hold.png".
+inline std::string GoldenPath(const std::string& name) { return std::string(PELLORY_SOURCE_DIR) + "/tests/" + name; }
 
 inline ::testing::AssertionResult MatchesGolden(const gfx::ImageData& frame, const std::string& name,
                                                 int tolerance = 1) {
@@ -30,7 +29,8 @@ inline ::testing::AssertionResult MatchesGolden(const gfx::ImageData& frame, con
   if (!expected) return ::testing::AssertionFailure() << "missing " << path << " (run once with PELLORY_WRITE_GOLDEN=1)";
   auto keepActual = [&] {
     std::filesystem::create_directories(PELLORY_TEST_TMP);
-    const std::string actual = std::string(PELLORY_TEST_TMP) + "/" + name + ".actual.png";
+    const std::string actual =
+        std::string(PELLORY_TEST_TMP) + "/" + std::filesystem::path(name).stem().string() + ".actual.png";
     gfx::WritePng(actual, frame.width, frame.height, frame.rgba.data());
     return actual;
   };

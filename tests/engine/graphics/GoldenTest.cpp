@@ -2,8 +2,10 @@
 // and drawn through a two-pass effect into a render target that shares the back buffer's
 // depth-stencil, compared with a stored image (tolerance 1 per channel).
 //
-// To make the stored image again: PELLORY_UPDATE_GOLDEN=1 (writes into the source tree).
+// To make the stored image again: PELLORY_WRITE_GOLDEN=1 (writes into the source tree).
 #include <gtest/gtest.h>
+
+#include "support/Golden.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -80,24 +82,7 @@ TEST_F(GoldenTest, LitTexturedModelThroughATwoPassEffect) {
   EXPECT_EQ(device_->GetRenderState(gfx::RenderState::AlphaBlendEnable), 0u);
 
   auto actual = Pixels(target);
-  const std::string goldenPath = source + "/tests/engine/golden/lit_two_pass.png";
-  if (std::getenv("PELLORY_UPDATE_GOLDEN") != nullptr) {
-    ASSERT_TRUE(gfx::WritePng(goldenPath, 96, 64, actual.Data().data()));
-  }
-  auto golden = gfx::ReadPng(goldenPath);
-  bool same = golden && golden->width == 96 && golden->height == 64;
-  int worst = 0;
-  if (same) {
-    for (std::size_t k = 0; k < golden->rgba.size(); ++k)
-      worst = std::max(worst, std::abs(int(golden->rgba[k]) - int(actual.Data()[k])));
-    same = worst <= 1;
-  }
-  if (!same) {
-    std::filesystem::create_directories(PELLORY_TEST_TMP);
-    std::string out = std::string(PELLORY_TEST_TMP) + "/lit_two_pass.actual.png";
-    gfx::WritePng(out, 96, 64, actual.Data().data());
-    FAIL() << "differs from " << goldenPath << " (largest difference " << worst << "); actual image: " << out;
-  }
+  EXPECT_TRUE(testsupport::MatchesGolden({96, 64, actual.Data()}, "engine/golden/lit_two_pass.png"));
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST(EffectFrame, ScriptBuiltElementsOfEveryKindInOneFrame) {
   ASSERT_NE(h.CurrentScene(), nullptr);
   EXPECT_EQ(static_cast<EffectFrameScene*>(h.CurrentScene())->ElementCount(), 4);
   const gfx::ImageData frame = h.Capture("effect_frame.png");
-  EXPECT_TRUE(testsupport::MatchesGolden(frame, "effect_scene_frame.png", 1));
+  EXPECT_TRUE(testsupport::MatchesGolden(frame, "framework/golden/effect_scene_frame.png", 1));
 }
 
 }  // namespace

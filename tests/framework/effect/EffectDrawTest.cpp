@@ -1,6 +1,8 @@
 // The effect elements drawn for real (headless GL), read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include "support/Golden.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -319,19 +321,7 @@ TEST_F(EffectDrawTest, GoldenFrame) {
   for (IEffectElement* e : std::initializer_list<IEffectElement*>{&c, &r, &s, &m}) Show(*e, 2);
 
   const auto px = Pixels();
-  const std::string golden = std::string(PELLORY_SOURCE_DIR) + "/tests/framework/effect/golden/effect_frame.png";
-  if (std::getenv("PELLORY_WRITE_GOLDEN") != nullptr) {
-    ASSERT_TRUE(gfx::WritePng(golden, kSize, kSize, px.Data().data()));
-  }
-  const auto expected = gfx::ReadPng(golden);
-  ASSERT_TRUE(expected.has_value()) << "missing " << golden << " (run once with PELLORY_WRITE_GOLDEN=1)";
-  ASSERT_EQ(expected->width, kSize);
-  ASSERT_EQ(expected->height, kSize);
-  int worst = 0;
-  for (size_t i = 0; i < px.Data().size(); ++i) {
-    worst = std::max(worst, std::abs(static_cast<int>(px.Data()[i]) - static_cast<int>(expected->rgba[i])));
-  }
-  EXPECT_LE(worst, 1);
+  EXPECT_TRUE(testsupport::MatchesGolden({kSize, kSize, px.Data()}, "framework/effect/golden/effect_frame.png"));
 }
 
 }  // namespace
