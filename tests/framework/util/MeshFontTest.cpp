@@ -3,12 +3,16 @@
 #include <set>
 
 #include "engine/graphics/CEffect.h"
+#include "engine/graphics/CEffectManager.h"
 #include "engine/graphics/CImage.h"
 #include "engine/graphics/CModel.h"
 #include "engine/graphics/CModelManager.h"
+#include "framework/app/CDrawContext.h"
+#include "framework/app/ViewConstants.h"
 #include "framework/util/CMeshFont.h"
 #include "platform/gfx/Device.h"
 #include "support/GlContext.h"
+#include "support/Golden.h"
 
 namespace {
 
@@ -69,16 +73,19 @@ TEST(MeshFontLayout, SpaceAdvancesWithoutDrawing) {
 
 class MeshFontModels : public ::testing::Test {
 protected:
+  static constexpr int kWidth = 320, kHeight = 120;
   void SetUp() override {
     ASSERT_TRUE(gl.Ok()) << gl.Error();
-    device = gfx::Device::Create({64, 64, 0});
+    device = gfx::Device::Create({kWidth, kHeight, 0});
     ASSERT_NE(device, nullptr);
     Vantor::CModel::SetDevice(device.get());
     Vantor::CImage::SetDevice(device.get());
+    Vantor::CEffect::SetDevice(device.get());
   }
   void TearDown() override {
     Vantor::CModel::SetDevice(nullptr);
     Vantor::CImage::SetDevice(nullptr);
+    Vantor::CEffect::SetDevice(nullptr);
   }
   testsupport::GlContext gl;
   std::unique_ptr<gfx::Device> device;
@@ -114,6 +121,35 @@ TEST_F(MeshFontModels, EachCodeGetsItsOwnGlyphAndASecondFontLoadsNothingMore) {
   CMeshFont second(&models);
   EXPECT_EQ(models.GetModelCount(), countAfterFirst);
   EXPECT_EQ(second.GetGlyphModel('A'), models.GetModel(CMeshFont::GlyphModelName('A')));
+}
+
+// Two lines of text through the game's "MeshFont" effect: every glyph of the picture is the one
+// its code names, placed by the layout (left-aligned and centred lines).
+TEST_F(MeshFontModels, TextDrawsItsOwnGlyphsThroughTheMeshFontEffect) {
+  Vantor::CModelManager models;
+  Vantor::CEffectManager effects;
+  effects.CreateEffect("materials\\MeshFont.obj", "MeshFont", 1);
+  CMeshFont font(&models);
+
+  const gfx::Vec3 eye{0, 0, kViewCameraZ}, at{0, 0, 0}, up{0, 1, 0};
+  const gfx::Matrix view = gfx::LookAtLH(eye, at, up);
+  const gfx::Matrix projection =
+      gfx::PerspectiveFovLH(kViewFovY, float(kWidth) / float(kHeight), kViewNearZ, kViewFarZ);
+  CDrawContext ctx;
+  ctx.device = device.get();
+  ctx.effectManager = &effects;
+  ctx.view = &view;
+  ctx.projection = &projection;
+
+  device->SetRenderTarget(device->GetBackBuffer());
+  device->Clear(gfx::ClearTarget | gfx::ClearDepth, 0xFF203040u, 1.0f, 0);
+  const float red[4] = {0.870588f, 0.105882f, 0.113725f, 1.0f};
+  const float yellow[4] = {0.980392f, 0.713725f, 0.039216f, 1.0f};
+  font.DrawAt(&ctx, "Pellory 2:1", {-11.0f, 1.0f, 0.0f}, 2.2, kMeshFontLeft | kMeshFontBaseLine, red);
+  font.DrawAt(&ctx, "ABC xyz 90%", {0.0f, -1.0f, 0.0f}, 2.2, kMeshFontCenter | kMeshFontTop, yellow);
+
+  gfx::ImageData frame{kWidth, kHeight, device->ReadPixels(*device->GetBackBuffer())};
+  EXPECT_TRUE(testsupport::MatchesGolden(frame, "framework/golden/mesh_font_text.png"));
 }
 
 }  // namespace
