@@ -21,15 +21,16 @@ endfunction()
 
 # pellory_test(NAME DIR <dir> LINKS <targets>...)
 # One GoogleTest executable of every .cpp below DIR, registered with CTest. Tests run in the
-# built data folder with the headless video and dummy audio drivers.
+# built data folder; their main (tests/support/TestMain.cpp) selects the headless video and
+# dummy audio drivers.
 function(pellory_test name)
   cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     PELLORY_DATA_DIR="${PELLORY_DATA_DIR}"
@@ -40,6 +41,5 @@ function(pellory_test name)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PELLORY_DATA_DIR}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LC_ALL=C.UTF-8")
+    DISCOVERY_MODE PRE_TEST)
 endfunction()

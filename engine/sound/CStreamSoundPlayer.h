@@ -1,0 +1,58 @@
+#pragma once
+// The background-music playlist: file names and a play mode, driven by a thread of its own
+// that plays one CStreamSound at a time.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Vantor {
+
+class CStreamSound;
+
+class CStreamSoundPlayer {
+public:
+  // Play modes.
+  enum : int { kModeOnce = 0, kModeLoopFirst = 1, kModeCycle = 2, kModeRandom = 3 };
+
+  // An empty playlist, stopped; starts the playlist thread.
+  CStreamSoundPlayer();
+  // Quits and waits for the playlist thread, which first deletes its track.
+  ~CStreamSoundPlayer();
+  CStreamSoundPlayer(const CStreamSoundPlayer&) = delete;
+  CStreamSoundPlayer& operator=(const CStreamSoundPlayer&) = delete;
+
+  // Every request only sets fields and returns; the playlist thread acts on its next pass
+  // (every 20 ms). The latest request of a kind wins.
+  int AddFile(std::string name);  // returns 0
+  void ClearFiles();
+  // Starts the playlist afresh in a mode: 0 once in order, 1 loop the first file, 2 cycle,
+  // 3 random. Drops a fade request not yet taken.
+  void Play(int mode);
+  void Stop();
+  // mode 1 fades the current track in, 2 fades it out, over `seconds`.
+  void Fade(int mode, double seconds);
+  void Quit();
+
+private:
+  void ThreadMain();
+
+  // Guarded by mutex_.
+  std::vector<std::string> files_;
+  int playMode_ = 0;
+  int command_ = 0;  // 0 stop, 1 play
+  bool commandPending_ = false;
+  int fadeMode_ = 0;
+  double fadeSeconds_ = 0.0;
+  bool fadePending_ = false;
+  uint32_t commandSerial_ = 0;
+  uint32_t fadeSerial_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::atomic<bool> quit_{false};
+};
+
+}  // namespace Vantor

@@ -1,0 +1,218 @@
+#include "framework/app/CMyApplication.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/graphics/CEffectManager.h"
+#include "engine/graphics/CImage.h"
+#include "engine/graphics/CImageManager.h"
+#include "engine/input/CInputDevice.h"
+#include "engine/sound/CStreamSoundPlayer.h"
+#include "engine/task/CTaskManager.h"
+#include "framework/app/CDrawContext.h"
+#include "framework/app/CFpsCounter.h"
+#include "framework/app/CGameContext.h"
+#include "framework/app/CSetting.h"
+#include "framework/app/CUpdateContext.h"
+#include "framework/input/CMyGameInput.h"
+#include "framework/scene/CSceneManager.h"
+#include "framework/scene/Transitions.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Math.h"
+
+namespace {
+
+bool g_infoOverlayOn = false;
+
+// The draw context's matrices before a scene puts in its own: they stay zero.
+gfx::Matrix ZeroMatrix() {
+  gfx::Matrix m;
+  for (auto& row : m.m) {
+    for (float& v : row) v = 0.0f;
+  }
+  return m;
+}
+const gfx::Matrix g_zeroView = ZeroMatrix();
+const gfx::Matrix g_zeroProjection = ZeroMatrix();
+const gfx::Matrix g_zeroExtra = ZeroMatrix();
+
+constexpr uint32_t kClearColour = 0xFF004000;
+
+}  // namespace
+
+bool IsInfoOverlayOn() { return g_infoOverlayOn; }
+void SetInfoOverlayOn(bool on) { g_infoOverlayOn = on; }
+
+CMyApplication::CMyApplication(SceneFactoryRegistrar registerScenes)
+    : registerScenes_(std::move(registerScenes)), streamSoundPlayer_(new CStreamSoundPlayer()) {}
+
+CMyApplication::~CMyApplication() {
+  if (sceneManager_ != nullptr) {
+    CUpdateContext ctx;
+    MakeUpdateContext(ctx);
+    sceneManager_->EndCurrentScene(&ctx);
+  }
+  delete sceneManager_;
+  sceneManager_ = nullptr;
+  delete streamSoundPlayer_;
+  streamSoundPlayer_ = nullptr;
+  delete setting_;
+  setting_ = nullptr;
+  delete gameContext_;
+  gameContext_ = nullptr;
+  delete fpsCounter_;
+  fpsCounter_ = nullptr;
+}
+
+void CMyApplication::SetSetting(const CSetting& setting) {
+  delete setting_;
+  setting_ = new CSetting(setting);
+}
+
+CSetting CMyApplication::UsableSetting(const CSetting& setting) {
+  // The defaults of the settings record.
+  constexpr int kDefaultFps = 30;
+  constexpr int kDefaultWidth = 1024;
+  constexpr int kDefaultHeight = 768;
+  constexpr float kDefaultAspectRatio = 1.3333f;
+  CSetting usable(setting);
+  if (usable.Fps < 1 || usable.Fps > 240) usable.Fps = kDefaultFps;
+  if (usable.ResolutionWidth <= 0 || usable.ResolutionHeight <= 0) {
+    usable.ResolutionWidth = kDefaultWidth;
+    usable.ResolutionHeight = kDefaultHeight;
+  }
+  if (!std::isfinite(usable.AspectRatio) || usable.AspectRatio <= 0.0f) usable.AspectRatio = kDefaultAspectRatio;
+  return usable;
+}
+
+void CMyApplication::MakeUpdateContext(CUpdateContext& ctx) {
+  auto* gameInput = dynamic_cast<CMyGameInput*>(m_input);
+  ctx.hWnd = GetWindow();
+  ctx.device = GetDevice();
+  ctx.gameInput = gameInput;
+  ctx.inputDevice = gameInput != nullptr ? gameInput->GetInputDevice() : nullptr;
+  ctx.cursorDestPoints = nullptr;
+  ctx.imageManager = m_imageManager;
+  ctx.modelManager = m_modelManager;
+  ctx.effectManager = m_effectManager;
+  ctx.taskManager = m_taskManager;
+  ctx.soundManager = m_soundManager;
+  ctx.streamSoundPlayer = streamSoundPlayer_;
+  ctx.sceneManager = sceneManager_;
+  ctx.scriptExecuter = nullptr;
+  ctx.view = nullptr;
+  ctx.projection = nullptr;
+  ctx.gameContext = gameContext_;
+}
+
+void CMyApplication::Update() {
+  auto* gameInput = dynamic_cast<CMyGameInput*>(m_input);
+  CInputDevice* inputDevice = gameInput != nullptr ? gameInput->GetInputDevice() : nullptr;
+
+  if (!firstTickDone_) {
+    sceneManager_ = new CSceneManager();
+    if (registerScenes_) registerScenes_(*sceneManager_);
+    sceneManager_->AddTransitionFactory(new CTransitionFactory_EmptyOut);
+    sceneManager_->AddTransitionFactory(new CTransitionFactory_EmptyIn);
+    sceneManager_->AddTransitionFactory(new CTransitionFactory_BlackOut);
+    sceneManager_->AddTransitionFactory(new CTransitionFactory_BlackIn);
+    sceneManager_->AddTransitionFactory(new CTransitionFactory_WhiteOut);
+    sceneManager_->AddTransitionFactory(new CTransitionFactory_WhiteIn);
+    sceneManager_->RequestChange(0, 0, 10, 1, 10);
+
+    gameContext_ = new CGameContext();
+    if (setting_ != nullptr) gameContext_->FillFromSetting(UsableSetting(*setting_));
+    fpsCounter_ = new CFpsCounter(30);
+    firstTickDone_ = true;
+  }
+
+  if (m_input != nullptr) m_input->Update();
+
+  CUpdateContext ctx;
+  MakeUpdateContext(ctx);
+  if (m_taskManager != nullptr) m_taskManager->Update(&ctx);
+  sceneManager_->Update(&ctx);
+
+  if (setting_ != nullptr && setting_->ShowInfo != 0 && inputDevice != nullptr) {
+    const int key = setting_->Input_SwitchShowInfo;
+    if (key >= 0 && key < 256 && inputDevice->IsKeyTriggered(key)) g_infoOverlayOn = !g_infoOverlayOn;
+  }
+}
+
+std::string CMyApplication::InfoSceneText() const {
+  IScene* scene = sceneManager_ != nullptr ? sceneManager_->GetCurrentScene() : nullptr;
+  return scene != nullptr && scene->GetName() != nullptr ? scene->GetName() : "";
+}
+
+std::string CMyApplication::InfoFpsText() const {
+  char text[64];
+  std::snprintf(text, sizeof(text), "FPS:%f", fpsCounter_ != nullptr ? fpsCounter_->GetFps() : 0.0);
+  return text;
+}
+
+void CMyApplication::Render() {
+  CDrawContext ctx;
+  ctx.device = GetDevice();
+  ctx.imageManager = m_imageManager;
+  ctx.modelManager = m_modelManager;
+  ctx.effectManager = m_effectManager;
+  ctx.taskManager = m_taskManager;
+  ctx.view = &g_zeroView;
+  ctx.projection = &g_zeroProjection;
+  ctx.extraMatrix = &g_zeroExtra;
+  ctx.gameContext = gameContext_;
+
+  gfx::Device* device = GetDevice();
+  if (device == nullptr) return;
+  device->Clear(gfx::ClearTarget | gfx::ClearDepth, kClearColour, 1.0f, 0);
+  if (m_taskManager != nullptr) m_taskManager->Draw(&ctx);
+  if (sceneManager_ != nullptr) sceneManager_->Draw(&ctx);
+  if (g_infoOverlayOn) {
+    const std::string name = InfoSceneText();
+    if (fpsCounter_ != nullptr) fpsCounter_->Tick();
+    const std::string fps = InfoFpsText();
+    if (m_imageManager != nullptr && m_imageManager->GetImageCount() > 0) {
+      Vantor::CImage* backBuffer = m_imageManager->GetImageByIndex(0);
+      backBuffer->FillRect(0.0f, 120.0f, 0.0f, 20.0f, 0xA0FFFFFF, 0);
+      backBuffer->DrawTextDefault(2.0f, 2.0f, name.c_str(), 0xFF000000, 4);
+      backBuffer->FillRect(0.0f, 120.0f, 24.0f, 44.0f, 0xA0FFFFFF, 0);
+      backBuffer->DrawTextDefault(2.0f, 26.0f, fps.c_str(), 0xFF000000, 4);
+    }
+    device->SetRenderState(gfx::RenderState::ZEnable, 0);
+    device->SetRenderState(gfx::RenderState::StencilEnable, 0);
+    device->SetRenderState(gfx::RenderState::AlphaTestEnable, 0);
+  }
+  device->Present();
+}
+
+void CMyApplication::InitImages() {
+  if (m_imageManager == nullptr) return;
+  // The back buffer first (index 0), then the main render target of its size.
+  m_imageManager->CreateBackBuffer("");
+  Vantor::CImage* backBuffer = m_imageManager->GetImageByIndex(0);
+  m_imageManager->CreatePlane(backBuffer->GetWidth(), backBuffer->GetHeight(), "Main", true);
+}
+
+void CMyApplication::InitFonts() {}
+
+void CMyApplication::InitModels() {}
+
+void CMyApplication::InitEffects() {
+  if (m_effectManager == nullptr) return;
+  m_effectManager->CreateEffect("materials\\Effect_Model.obj", "model_element_effect", 1);
+}
+
+void CMyApplication::InitSounds() {}
+
+void CMyApplication::CreateInput() {
+  CMyGameKeyConfig* config = new CMyGameKeyConfig();
+  if (setting_ != nullptr) {
+    const CSetting& s = *setting_;
+    config->codes[0] = {s.Input_1_Up, s.Input_1_Down, s.Input_1_Left, s.Input_1_Right, s.Input_1_Button01,
+                        s.Input_1_Button02};
+    config->codes[1] = {s.Input_2_Up, s.Input_2_Down, s.Input_2_Left, s.Input_2_Right, s.Input_2_Button01,
+                        s.Input_2_Button02};
+  }
+  m_input = new CMyGameInput(GetWindow(), *config);
+  delete config;
+}

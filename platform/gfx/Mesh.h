@@ -1,0 +1,64 @@
+#pragma once
+// Triangle meshes from X files (read with assimp), with their materials. Subset i is the set
+// of faces of material i; positions and indices stay on the CPU for picking.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/Math.h"
+
+namespace gfx {
+
+class Device;
+
+struct Material {
+  Vec4 diffuse{1, 1, 1, 1};  // red, green, blue, alpha
+  Vec4 specular{0, 0, 0, 1};
+  Vec4 emissive{0, 0, 0, 1};
+  float power = 0;
+  std::string textureFile;  // as the file names it; empty when the material has no texture
+};
+
+struct RayHit {
+  bool hit = false;
+  std::uint32_t face = 0;  // index of the triangle hit
+  float u = 0, v = 0;      // barycentric coordinates of the hit in that triangle
+  float distance = 0;      // in units of the ray direction's length
+};
+
+class Mesh {
+public:
+  // Loads the file (a program path). Null with the reason in `error` when assimp cannot read
+  // it. `materials` receives one entry per material of the file, in file order.
+  static std::unique_ptr<Mesh> LoadX(std::string_view path, std::vector<Material>* materials, std::string* error);
+  ~Mesh();
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+
+  int SubsetCount() const;
+  int SubsetFaceCount(int subset) const;
+  // Draws the faces of material `subset` with the device's current program and states.
+  void DrawSubset(Device& device, int subset);
+
+  std::size_t VertexCount() const { return positions_.size(); }
+  std::size_t FaceCount() const { return indices_.size() / 3; }
+  const std::vector<Vec3>& Positions() const { return positions_; }
+  const std::vector<std::uint32_t>& Indices() const { return indices_; }
+
+  // Nearest triangle hit at distance >= 0 along pos + t * dir, either side facing (model space).
+  RayHit Intersect(const Vec3& pos, const Vec3& dir) const;
+
+private:
+  Mesh() = default;
+  struct Range {
+    std::uint32_t first = 0, count = 0;  // in indices
+  };
+  std::vector<Vec3> positions_;
+  std::vector<std::uint32_t> indices_;
+  std::vector<Range> subsets_;
+  unsigned vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+};
+
+}  // namespace gfx

@@ -1,0 +1,24 @@
+#include "platform/input/Keyboard.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/input/ScanCodes.h"
+#include "platform/os/Window.h"
+
+namespace input {
+
+Keyboard::Keyboard(const os::Window* window)
+    : window_(window), subscription_([this](const SDL_Event& e) {
+        if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return;
+        const int code = ScanCodeFromSdl(e.key.keysym.scancode);
+        if (code == 0) return;
+        keys_[code] = e.type == SDL_KEYDOWN ? 0x80 : 0x00;
+      }) {}
+
+bool Keyboard::Read(KeyBytes& out) const {
+  if (window_ != nullptr && !window_->IsForeground()) return false;
+  out = keys_;
+  return true;
+}
+
+}  // namespace input

@@ -1,0 +1,33 @@
+#pragma once
+// The keyboard as 256 bytes by set-1 scan code (bit 7 set while the key is down), kept from the
+// SDL key events that the event pump sees. Reading fails while the window is not the foreground
+// window (a null window: always readable).
+#include <array>
+#include <cstdint>
+
+#include "platform/os/Events.h"
+
+namespace os {
+class Window;
+}
+
+namespace input {
+
+using KeyBytes = std::array<uint8_t, 256>;
+
+class Keyboard {
+public:
+  explicit Keyboard(const os::Window* window);
+  Keyboard(const Keyboard&) = delete;
+  Keyboard& operator=(const Keyboard&) = delete;
+
+  // Copies the key bytes into out; false (out untouched) when the window is not in front.
+  bool Read(KeyBytes& out) const;
+
+private:
+  const os::Window* window_;
+  KeyBytes keys_{};
+  os::EventSubscription subscription_;
+};
+
+}  // namespace input

@@ -1,0 +1,73 @@
+#pragma once
+// Game controllers: SDL joysticks in index order, opened at set-up (pads plugged in later are
+// not seen). Axes on -1000..1000, 128 buttons, 4 hats as hundredths of degrees clockwise from up
+// (centred: 0xFFFFFFFF). Reading fails while the window is not the foreground window or the
+// pad is gone.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct _SDL_Joystick;
+
+namespace os {
+class Window;
+}
+
+namespace input {
+
+inline constexpr uint32_t kHatCentred = 0xFFFFFFFFu;
+
+struct PadReading {
+  int x = 0;  // axis 0
+  int y = 0;  // axis 1
+  std::array<bool, 128> buttons{};
+  std::array<uint32_t, 4> hats{kHatCentred, kHatCentred, kHatCentred, kHatCentred};
+};
+
+// SDL's -32768..32767 onto -1000..1000 (rounded; 0 stays 0).
+int ScaleAxis(int sdlValue);
+// An SDL hat bit set as hundredths of degrees clockwise from up.
+uint32_t HatToHundredths(int sdlHat);
+
+class Pad {
+public:
+  ~Pad();
+  Pad(const Pad&) = delete;
+  Pad& operator=(const Pad&) = delete;
+
+  const std::string& Name() const { return name_; }
+  const std::string& Product() const { return product_; }
+  bool Read(const os::Window* window, PadReading& out) const;
+
+private:
+  friend class PadSet;
+  Pad() = default;
+  _SDL_Joystick* joystick_ = nullptr;
+  std::string name_;
+  std::string product_;
+};
+
+// Keeps SDL's joystick subsystem up and owns the pads it opened.
+class PadSet {
+public:
+  // Opens every attached joystick in index order; one that cannot be opened is skipped with a
+  // debug line.
+  PadSet();
+  ~PadSet();
+  PadSet(const PadSet&) = delete;
+  PadSet& operator=(const PadSet&) = delete;
+
+  bool Ok() const { return ok_; }
+  size_t Count() const { return pads_.size(); }
+  const Pad& At(size_t i) const { return *pads_[i]; }
+  // Brings SDL's joystick state up to date (once per poll, before reading the pads).
+  void Refresh() const;
+
+private:
+  bool ok_ = false;
+  std::vector<std::unique_ptr<Pad>> pads_;
+};
+
+}  // namespace input

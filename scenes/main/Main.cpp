@@ -1,0 +1,15 @@
+// The game program: the application with its scenes.
+#include "framework/app/ProgramEntry.h"
+#include "framework/scene/CSceneManager.h"
+#include "scenes/copyright/CScene_Copyright.h"
+
+namespace {
+
+void RegisterScenes(CSceneManager& manager) {
+  // Scene ids 0 logo, 1 title, 2 menu, 3 game, in this order.
+  manager.AddSceneFactory(new CSceneFactory_Copyright);
+}
+
+}  // namespace
+
+int main() { return RunPellory(&RegisterScenes); }

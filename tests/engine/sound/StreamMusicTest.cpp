@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/sound/CStreamSound.h"
+#include "engine/sound/CStreamSoundPlayer.h"
+#include "engine/sound/SoundDevice.h"
+#include "support/SoundFiles.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace testsupport;
+using Vantor::CStreamSound;
+using Vantor::CStreamSoundPlayer;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRate = 22050;
+constexpr double kSpeed = 4.0;       // the pump plays four seconds of sound per second
+constexpr size_t kWindow = kRate / 100;  // 10 ms of sound
+
+// Runs the mixer in place of a playback device, faster than real time, and keeps every sample
+// it produced (mono).
+class MixerPump {
+public:
+  explicit MixerPump(std::shared_ptr<audio::Mixer> mixer) : mixer_(std::move(mixer)) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~MixerPump() {
+    quit_ = true;
+    thread_.join();
+  }
+
+  size_t Frames() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return recorded_.size();
+  }
+  std::vector<int16_t> Samples() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return recorded_;
+  }
+  // Waits until `frames` frames have been produced (seconds of sound, not of real time).
+  void WaitForSound(double seconds, size_t from) {
+    const size_t target = from + static_cast<size_t>(seconds * kRate);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Frames() < target && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  void WaitForSound(double seconds) { WaitForSound(seconds, Frames()); }
+
+private:
+  void Run() {
+    const auto start = Clock::now();
+    size_t done = 0;
+    std::vector<int16_t> chunk(kWindow);
+    while (!quit_) {
+      const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+      const size_t target = static_cast<size_t>(elapsed * kSpeed * kRate);
+      while (done + kWindow <= target) {
+        mixer_->Mix(chunk.data(), kWindow);
+        std::lock_guard<std::mutex> lock(mutex_);
+        recorded_.insert(recorded_.end(), chunk.begin(), chunk.end());
+        done += kWindow;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  std::shared_ptr<audio::Mixer> mixer_;
+  std::thread thread_;
+  std::atomic<bool> quit_{false};
+  std::mutex mutex_;
+  std::vector<int16_t> recorded_;
+};
+
+int Peak(const std::vector<int16_t>& s, size_t from, size_t to) {
+  int peak = 0;
+  for (size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(int{s[i]}));
+  return peak;
+}
+
+// The loud stretches of a recording (10 ms windows above a threshold), with their peaks.
+struct Segment {
+  size_t begin, end;
+  int peak;
+};
+std::vector<Segment> LoudSegments(const std::vector<int16_t>& s, size_t from = 0) {
+  std::vector<Segment> out;
+  bool inside = false;
+  for (size_t w = from; w + kWindow <= s.size(); w += kWindow) {
+    const int p = Peak(s, w, w + kWindow);
+    if (p > 1000) {
+      if (!inside) out.push_back({w, w, 0});
+      inside = true;
+      out.back().end = w + kWindow;
+      out.back().peak = std::max(out.back().peak, p);
+    } else {
+      inside = false;
+    }
+  }
+  return out;
+}
+
+constexpr double kLevel[3] = {0.15, 0.35, 0.6};
+int LevelOf(int peak) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(peak - kLevel[i] * 32767) < 0.08 * 32767) return i;
+  }
+  return -1;
+}
+
+class StreamMusicTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Vantor::SetDirectSoundMixer(mixer_);
+    // Three short tracks told apart by their loudness, and a longer one for looping.
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(WriteOggTone(Track(i), 1, kRate, kRate * 3 / 10, 441.0, kLevel[i]));
+    }
+    ASSERT_TRUE(WriteOggTone(dir_.File("long.ogg"), 1, kRate, kRate * 7 / 10, 441.0, 0.5));
+  }
+  void TearDown() override { Vantor::SetDirectSoundMixer(nullptr); }
+
+  std::string Track(int i) const { return dir_.File("track" + std::to_string(i) + ".ogg"); }
+
+  TempDir dir_;
+  std::shared_ptr<audio::Mixer> mixer_ = audio::Mixer::Create({kRate, 1});
+  MixerPump pump_{mixer_};
+};
+
+TEST_F(StreamMusicTest, OnceInOrderPlaysEveryFileThenStopsAndCanStartAgain) {
+  CStreamSoundPlayer player;
+  player.Play(CStreamSoundPlayer::kModeOnce);  // an empty list plays nothing
+  pump_.WaitForSound(0.5);
+  EXPECT_TRUE(LoudSegments(pump_.Samples()).empty());
+
+  for (int i = 0; i < 3; ++i) player.AddFile(Track(i));
+  const size_t start = pump_.Frames();
+  player.Play(CStreamSoundPlayer::kModeOnce);
+  // Each short track reports finished once the cursor has passed the buffer's middle (two
+  // seconds); then wait as long again to see that nothing follows the third.
+  pump_.WaitForSound(10.0, start);
+  auto segments = LoudSegments(pump_.Samples(), start);
+  ASSERT_EQ(segments.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(LevelOf(segments[i].peak), i) << "segment " << i << " peak " << segments[i].peak;
+    const double seconds = double(segments[i].end - segments[i].begin) / kRate;
+    EXPECT_NEAR(seconds, 0.3, 0.03);
+  }
+  EXPECT_LT(segments[2].end, start + 7 * kRate);
+
+  const size_t again = pump_.Frames();
+  player.Play(CStreamSoundPlayer::kModeOnce);
+  pump_.WaitForSound(1.0, again);
+  segments = LoudSegments(pump_.Samples(), again);
+  ASSERT_FALSE(segments.empty());
+  EXPECT_EQ(LevelOf(segments[0].peak), 0) << "a new Play starts at the first file";
+}
+
+struct ModeCase {
+  int mode;
+  std::vector<int> order;  // the files heard first, in order
+};
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.mode; }
+
+class StreamMusicModes : public StreamMusicTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(StreamMusicModes, TracksFollowThePlayMode) {
+  CStreamSoundPlayer player;
+  for (int i = 0; i < 3; ++i) player.AddFile(Track(i));
+  const size_t start = pump_.Frames();
+  player.Play(GetParam().mode);
+  const size_t n = GetParam().order.size();
+  pump_.WaitForSound(2.3 * static_cast<double>(n) - 0.5, start);
+  const auto segments = LoudSegments(pump_.Samples(), start);
+  ASSERT_GE(segments.size(), n);
+  for (size_t i = 0; i < n; ++i) EXPECT_EQ(LevelOf(segments[i].peak), GetParam().order[i]) << "track " << i;
+}
+
+// Random order comes from the playlist thread's own generator, which starts like the runtime
+// library's unseeded rand(): 41, 18467, 6334 give the files 2, 2, 1 of three.
+INSTANTIATE_TEST_SUITE_P(Modes, StreamMusicModes,
+                         ::testing::Values(ModeCase{CStreamSoundPlayer::kModeCycle, {0, 1, 2, 0}},
+                                           ModeCase{CStreamSoundPlayer::kModeRandom, {2, 2, 1}}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                           return info.param.mode == CStreamSoundPlayer::kModeCycle ? "Cycle" : "Random";
+                         });
+
+TEST_F(StreamMusicTest, FileThatCannotBeOpenedIsSkipped) {
+  CStreamSoundPlayer player;
+  player.AddFile(Track(0));
+  player.AddFile(dir_.File("missing.ogg"));
+  player.AddFile(Track(2));
+  const size_t start = pump_.Frames();
+  player.Play(CStreamSoundPlayer::kModeOnce);
+  pump_.WaitForSound(6.0, start);
+  const auto segments = LoudSegments(pump_.Samples(), start);
+  ASSERT_EQ(segments.size(), 2u);
+  EXPECT_EQ(LevelOf(segments[0].peak), 0);
+  EXPECT_EQ(LevelOf(segments[1].peak), 2);
+}
+
+TEST_F(StreamMusicTest, LoopingTrackGoesOnAcrossItsEndWithoutSilence) {
+  CStreamSoundPlayer player;
+  player.AddFile(dir_.File("long.ogg"));
+  const size_t start = pump_.Frames();
+  player.Play(CStreamSoundPlayer::kModeLoopFirst);
+  pump_.WaitForSound(8.0, start);
+  const auto s = pump_.Samples();
+  const auto segments = LoudSegments(s, start);
+  ASSERT_FALSE(segments.empty());
+  const size_t onset = segments[0].begin;
+  // Over ten ends of the file and three refills of the buffer's halves, the tone never drops
+  // out: the longest run of near-zero samples is a zero crossing, not a gap.
+  size_t run = 0, longest = 0;
+  const size_t until = onset + 7 * kRate;
+  ASSERT_LE(until, s.size());
+  for (size_t i = onset + kWindow; i < until; ++i) {
+    run = std::abs(int{s[i]}) < 500 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LT(longest, 20u);
+  EXPECT_NEAR(Peak(s, onset, until), 0.5 * 32767, 0.08 * 32767);
+}
+
+TEST_F(StreamMusicTest, FadeInAfterPlayRisesFromSilenceToFullVolume) {
+  CStreamSoundPlayer player;
+  player.AddFile(dir_.File("long.ogg"));
+  const size_t start = pump_.Frames();
+  player.Play(CStreamSoundPlayer::kModeLoopFirst);
+  player.Fade(1, 1.0);  // one second of real time: four seconds of sound here
+  pump_.WaitForSound(6.0, start);
+  const auto s = pump_.Samples();
+  auto at = [&](double realSeconds) { return start + static_cast<size_t>(realSeconds * kSpeed * kRate); };
+  const int full = static_cast<int>(0.5 * 32767);
+  EXPECT_LT(Peak(s, at(0.1), at(0.4)), full / 50) << "near -10000 at first";
+  const int middle = Peak(s, at(0.7), at(0.9));
+  EXPECT_GT(middle, full / 80) << "on the way up";
+  EXPECT_LT(middle, full * 2 / 3) << "on the way up";
+  EXPECT_NEAR(Peak(s, at(1.2), at(1.45)), full, full / 10) << "full volume once the fade is over";
+}
+
+TEST_F(StreamMusicTest, DeletingThePlayerWhileItPlaysEndsItsThreadsPromptly) {
+  auto player = std::make_unique<CStreamSoundPlayer>();
+  player->AddFile(dir_.File("long.ogg"));
+  const size_t start = pump_.Frames();
+  player->Play(CStreamSoundPlayer::kModeLoopFirst);
+  pump_.WaitForSound(1.0, start);
+  ASSERT_FALSE(LoudSegments(pump_.Samples(), start).empty());
+
+  const auto before = Clock::now();
+  player.reset();
+  const double seconds = std::chrono::duration<double>(Clock::now() - before).count();
+  EXPECT_LT(seconds, 1.0) << "a pass of each thread is 20 ms";
+
+  const size_t after = pump_.Frames();
+  pump_.WaitForSound(0.5, after);
+  EXPECT_TRUE(LoudSegments(pump_.Samples(), after).empty()) << "the track's buffer is gone";
+}
+
+TEST_F(StreamMusicTest, StreamOfAMissingFileFinishesAsSoonAsItPlays) {
+  CStreamSound stream(dir_.File("missing.ogg"));
+  EXPECT_FALSE(stream.IsFinished());
+  stream.Play(false);
+  EXPECT_TRUE(stream.IsFinished());
+  stream.Fade(2, 1.0);
+  stream.Stop();
+}
+
+TEST_F(StreamMusicTest, StreamOfAFormatTheDeviceRefusesFinishesAsSoonAsItPlays) {
+  ASSERT_TRUE(WriteOggTone(dir_.File("three.ogg"), 3, kRate, 2000, 441.0, 0.5));
+  Vantor::COggFile probe;
+  ASSERT_EQ(probe.Open(dir_.File("three.ogg")), 0);
+  ASSERT_EQ(probe.GetFormat()->channels, 3);
+  CStreamSound stream(dir_.File("three.ogg"));
+  stream.Play(false);
+  EXPECT_TRUE(stream.IsFinished());
+}
+
+TEST_F(StreamMusicTest, WithoutADeviceAStreamPlaysNothingAndNeverFinishes) {
+  Vantor::SetDirectSoundMixer(nullptr);
+  CStreamSound stream(Track(0));
+  stream.Play(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_FALSE(stream.IsFinished());
+}
+
+TEST_F(StreamMusicTest, StreamPlayedOnceReportsFinishedAfterItsData) {
+  CStreamSound stream(Track(1));
+  const size_t start = pump_.Frames();
+  stream.Play(false);
+  pump_.WaitForSound(1.5, start);
+  EXPECT_FALSE(stream.IsFinished()) << "the buffer's second half still counts as playing";
+  pump_.WaitForSound(1.5);
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (!stream.IsFinished() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(stream.IsFinished());
+  EXPECT_EQ(LoudSegments(pump_.Samples(), start).size(), 1u);
+}
+
+}  // namespace
