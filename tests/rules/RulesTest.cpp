@@ -220,9 +220,8 @@ TEST(RulesTest, ResetClearsAFinishedGame) {
 TEST(RulesTest, PerftFromTheStartPosition) {
   CGame_Rules r;
   r.Reset(kChipRed);
-  // Depth 8 (390216) is counted by the perft benchmark; it is too slow under the sanitizers.
-  const uint64_t expected[] = {4, 12, 56, 244, 1396, 8200, 55092};
-  for (int d = 1; d <= 7; ++d) EXPECT_EQ(RulesPerft(r, d), expected[d - 1]) << "depth " << d;
+  const uint64_t expected[] = {4, 12, 56, 244, 1396, 8200, 55092, 390216};
+  for (int d = 1; d <= 8; ++d) EXPECT_EQ(RulesPerft(r, d), expected[d - 1]) << "depth " << d;
 }
 
 TEST(RulesTest, UndoLastTurnRestoresTheBoard) {

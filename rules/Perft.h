@@ -1,7 +1,7 @@
 #pragma once
-// Move-path enumeration through the game object: each legal move is played on a copy and the
-// turn handed on; a side without a move passes (a pass is not a move), and a finished game is
-// one leaf.
+// Move-path enumeration through the game object, the check of the move generation used by the
+// tests and the benchmark: each legal move is played on a copy and the turn handed on; a side
+// without a move passes (a pass is not a move), and a finished game is one leaf.
 #include <cstdint>
 
 #include "rules/CGame_Rules.h"
