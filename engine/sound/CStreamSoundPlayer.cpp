@@ -62,6 +62,24 @@ void CStreamSoundPlayer::Quit() {
   quit_ = true;
 }
 
+bool CStreamSoundPlayer::PickTrack(int playMode, bool first, size_t* index, std::string* name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const size_t count = files_.size();
+  if (count == 0) return false;
+  if (playMode == kModeRandom) {
+    *index = static_cast<size_t>(os::Rand()) % count;
+  } else if (first) {
+    if (playMode == kModeOnce || playMode == kModeLoopFirst || playMode == kModeCycle) *index = 0;
+  } else if (playMode == kModeOnce) {
+    ++*index;
+  } else if (playMode == kModeCycle) {
+    *index = (*index + 1) % count;
+  }
+  if (*index >= count) return false;
+  *name = files_[*index];
+  return true;
+}
+
 void CStreamSoundPlayer::ThreadMain() {
   std::unique_ptr<CStreamSound> track;
   size_t index = 0;
@@ -110,26 +128,8 @@ void CStreamSoundPlayer::ThreadMain() {
 
     if (command == 1 && commandPending) {
       clearCommand();
-      bool atEnd = false;
       std::string name;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        const size_t count = files_.size();
-        if (count == 0) {
-          atEnd = true;
-        } else {
-          if (playMode == kModeOnce || playMode == kModeLoopFirst || playMode == kModeCycle) {
-            index = 0;
-          } else if (playMode == kModeRandom) {
-            index = static_cast<size_t>(os::Rand()) % count;
-          }
-          if (index < count) {
-            name = files_[index];
-          } else {
-            atEnd = true;
-          }
-        }
-      }
+      const bool atEnd = !PickTrack(playMode, true, &index, &name);
       changeTrack(atEnd, name, playMode == kModeLoopFirst);
     }
 
@@ -142,28 +142,8 @@ void CStreamSoundPlayer::ThreadMain() {
         track->Fade(fadeMode, fadeSeconds);
       }
       if (track->IsFinished()) {
-        bool atEnd = false;
         std::string name;
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          const size_t count = files_.size();
-          if (count == 0) {
-            atEnd = true;
-          } else {
-            if (playMode == kModeOnce) {
-              ++index;
-            } else if (playMode == kModeCycle) {
-              index = (index + 1) % count;
-            } else if (playMode == kModeRandom) {
-              index = static_cast<size_t>(os::Rand()) % count;
-            }
-            if (index < count) {
-              name = files_[index];
-            } else {
-              atEnd = true;
-            }
-          }
-        }
+        const bool atEnd = !PickTrack(playMode, false, &index, &name);
         changeTrack(atEnd, name, false);
       }
     }

@@ -39,6 +39,9 @@ public:
 
 private:
   void ThreadMain();
+  // The file to play next under the play mode: the first of a new start, or the one after the
+  // finished track. False at the end of the list (or an empty list).
+  bool PickTrack(int playMode, bool first, size_t* index, std::string* name);
 
   // Guarded by mutex_.
   std::vector<std::string> files_;
