@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <vector>
 
+#include "platform/os/Format.h"
 #include "platform/os/Path.h"
 
 namespace {
@@ -35,7 +35,7 @@ void Log(const char* text, int level) {
   std::FILE* f = os::OpenPath(kLogFileName, mode);
   if (f == nullptr) return;
   if (text != nullptr) {
-    // Text mode of the original platform: every line feed becomes carriage return + line feed.
+    // The log is a text file with CR LF line ends: every line feed becomes carriage return + line feed.
     std::string out;
     for (const char* p = text; *p != '\0'; ++p) {
       if (*p == '\n') out.push_back('\r');
@@ -49,16 +49,9 @@ void Log(const char* text, int level) {
 void LogF(int level, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n >= 0) {
-    std::vector<char> buf(static_cast<size_t>(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), format, args);
-    Log(buf.data(), level);
-  }
+  const std::string text = os::FormatV(format, args);
   va_end(args);
+  Log(text.c_str(), level);
 }
 
 void SetLogOutput(bool outputToFile) {

@@ -1,10 +1,11 @@
 #include "platform/os/DebugOutput.h"
 
+#include "platform/os/Format.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <vector>
 
 namespace os {
 namespace {
@@ -40,16 +41,9 @@ void DebugOutput(std::string_view text) {
 void DebugOutputF(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n > 0) {
-    std::vector<char> buf(static_cast<size_t>(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), format, args);
-    DebugOutput(std::string_view(buf.data(), static_cast<size_t>(n)));
-  }
+  const std::string text = FormatV(format, args);
   va_end(args);
+  if (!text.empty()) DebugOutput(text);
 }
 
 DebugSink SetDebugSink(DebugSink sink) {
