@@ -1,6 +1,16 @@
 #include "engine/app/CAppMain.h"
 
-#include "engine/app/AppResources.h"
+#include "engine/graphics/CEffect.h"
+#include "engine/graphics/CEffectManager.h"
+#include "engine/graphics/CFont.h"
+#include "engine/graphics/CFontManager.h"
+#include "engine/graphics/CImage.h"
+#include "engine/graphics/CImageManager.h"
+#include "engine/graphics/CModel.h"
+#include "engine/graphics/CModelManager.h"
+#include "engine/sound/CSoundManager.h"
+#include "engine/sound/SoundDevice.h"
+#include "engine/task/CTaskManager.h"
 #include "engine/input/ShootingInput.h"
 #include "platform/os/DebugOutput.h"
 
@@ -17,7 +27,7 @@ bool CAppMain::Create(int width, int height, bool fullscreen, bool runInBackgrou
   CreateMainWindow(width, height, !fullscreen, runInBackground, runWhenMinimized, vsync, title,
                    fps, multiSample, iconPath);
   SetDisplayMode(width, height, !fullscreen);
-  m_taskManager = AppResources::NewTaskManager();
+  m_taskManager = new CTaskManager();
   CreateInput();
 
   // The init hooks load device resources: without a device they are left out and the frame
@@ -25,25 +35,25 @@ bool CAppMain::Create(int width, int height, bool fullscreen, bool runInBackgrou
   const bool hasDevice = m_device != nullptr;
   if (!hasDevice) os::DebugOutput("failed:Create(no device): resources not loaded\n");
 
-  AppResources::SetFontDevice(m_device.get());
+  CFont::SetDevice(m_device.get());
   CreateFontManager(&m_fontManager);
   if (hasDevice) InitFonts();
-  AppResources::SetImageDevice(m_device.get());
+  CImage::SetDevice(m_device.get());
   CreateImageManager(&m_imageManager);
   if (hasDevice) InitImages();
-  AppResources::SetModelDevice(m_device.get());
+  CModel::SetDevice(m_device.get());
   CreateModelManager(&m_modelManager);
   if (hasDevice) InitModels();
-  AppResources::SetEffectDevice(m_device.get());
+  CEffect::SetDevice(m_device.get());
   CreateEffectManager(&m_effectManager);
   if (hasDevice) InitEffects();
 
   // Without a playback device the sounds exist and stay silent; the program goes on.
-  if (!AppResources::CreateSoundDevice(m_window.get())) {
+  if (!CreateDirectSound(m_window ? m_window->Native() : nullptr)) {
     os::DebugOutput("failed:CreateDirectSound: sounds stay silent\n");
   }
   m_soundDevice = true;
-  m_soundManager = AppResources::NewSoundManager();
+  m_soundManager = new CSoundManager();
   InitSounds();
   return true;
 }
@@ -54,27 +64,27 @@ void CAppMain::CreateInput() {
 }
 
 void CAppMain::Release() {
-  AppResources::Delete(m_taskManager);
+  delete m_taskManager;
   m_taskManager = nullptr;
   delete m_input;
   m_input = nullptr;
-  AppResources::Delete(m_imageManager);
+  delete m_imageManager;
   m_imageManager = nullptr;
-  AppResources::Delete(m_fontManager);
+  delete m_fontManager;
   m_fontManager = nullptr;
-  AppResources::Delete(m_modelManager);
+  delete m_modelManager;
   m_modelManager = nullptr;
-  AppResources::Delete(m_effectManager);
+  delete m_effectManager;
   m_effectManager = nullptr;
-  AppResources::Delete(m_soundManager);
+  delete m_soundManager;
   m_soundManager = nullptr;
   // The device goes next: no resource class may keep pointing at it.
-  AppResources::SetFontDevice(nullptr);
-  AppResources::SetImageDevice(nullptr);
-  AppResources::SetModelDevice(nullptr);
-  AppResources::SetEffectDevice(nullptr);
+  CFont::SetDevice(nullptr);
+  CImage::SetDevice(nullptr);
+  CModel::SetDevice(nullptr);
+  CEffect::SetDevice(nullptr);
   if (m_soundDevice) {
-    AppResources::ReleaseSoundDevice();
+    ReleaseDirectSound();
     m_soundDevice = false;
   }
   CDirectX9Manager::Release();

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 
-#include "engine/app/AppResources.h"
+#include "engine/graphics/CEffectManager.h"
+#include "engine/graphics/CFontManager.h"
+#include "engine/graphics/CImageManager.h"
+#include "engine/graphics/CModelManager.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 
@@ -221,17 +224,17 @@ void CDirectX9Manager::ApplyDrawableSize() {
 }
 
 void CDirectX9Manager::CleanUpManagers() {
-  AppResources::CleanUp(m_imageManager);
-  AppResources::CleanUp(m_fontManager);
-  AppResources::CleanUp(m_modelManager);
-  AppResources::CleanUp(m_effectManager);
+  if (m_imageManager) m_imageManager->CleanUpAll();
+  if (m_fontManager) m_fontManager->CleanUpAll();
+  if (m_modelManager) m_modelManager->CleanUpAll();
+  if (m_effectManager) m_effectManager->LostAll();
 }
 
 void CDirectX9Manager::RestoreManagers() {
-  AppResources::Restore(m_imageManager);
-  AppResources::Restore(m_fontManager);
-  AppResources::Restore(m_modelManager);
-  AppResources::Restore(m_effectManager);
+  if (m_imageManager) m_imageManager->RestoreAll();
+  if (m_fontManager) m_fontManager->RestoreAll();
+  if (m_modelManager) m_modelManager->RestoreAll();
+  if (m_effectManager) m_effectManager->ResetAll();
 }
 
 bool CDirectX9Manager::CheckDevice() {
@@ -350,22 +353,22 @@ bool CDirectX9Manager::RunOnce() {
 }
 
 void CDirectX9Manager::CreateImageManager(CImageManager** out) {
-  m_imageManager = AppResources::NewImageManager();
+  m_imageManager = new CImageManager();
   if (out) *out = m_imageManager;
 }
 
 void CDirectX9Manager::CreateFontManager(CFontManager** out) {
-  m_fontManager = AppResources::NewFontManager();
+  m_fontManager = new CFontManager();
   if (out) *out = m_fontManager;
 }
 
 void CDirectX9Manager::CreateModelManager(CModelManager** out) {
-  m_modelManager = AppResources::NewModelManager();
+  m_modelManager = new CModelManager();
   if (out) *out = m_modelManager;
 }
 
 void CDirectX9Manager::CreateEffectManager(CEffectManager** out) {
-  m_effectManager = AppResources::NewEffectManager();
+  m_effectManager = new CEffectManager();
   if (out) *out = m_effectManager;
 }
 
