@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ai/CGame_AILibrary.h"
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Path.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ai/CGame_AIContext.h"
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 
 namespace {
 

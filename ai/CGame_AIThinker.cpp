@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 
 CGame_AIThinker::CGame_AIThinker()
     : launcher_([](std::function<void()> body) { return std::thread(std::move(body)); }) {}

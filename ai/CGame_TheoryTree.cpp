@@ -1,6 +1,6 @@
 #include "ai/CGame_TheoryTree.h"
 
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 
 CGame_TheoryTree::~CGame_TheoryTree() {
   std::vector<std::unique_ptr<CGame_TheoryNode>> pending;

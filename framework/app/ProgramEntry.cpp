@@ -1,8 +1,8 @@
 #include "framework/app/ProgramEntry.h"
 
-#include "framework/app/CGameContext.h"
-#include "framework/app/CSetting.h"
-#include "framework/app/Log.h"
+#include "framework/base/CGameContext.h"
+#include "framework/base/CSetting.h"
+#include "framework/base/Log.h"
 
 namespace {
 

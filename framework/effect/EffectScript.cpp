@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/task/CTaskManager.h"
-#include "framework/app/CUpdateContext.h"
-#include "framework/app/Log.h"
+#include "framework/base/CUpdateContext.h"
+#include "framework/base/Log.h"
 #include "framework/effect/CEffectAnimator.h"
 #include "framework/effect/CEffectElement.h"
 #include "framework/util/LuaLoadFile.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/input/CInputDevice.h"
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 #include "framework/input/CMyGameInput.h"
 #include "platform/os/Window.h"
 

@@ -1,6 +1,6 @@
 #include "framework/scene/CSceneManager.h"
 
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 
 CSceneManager::CSceneManager() = default;
 

@@ -3,6 +3,6 @@
 // (its width, its height) with an ARGB colour, blend mode 0.
 #include <cstdint>
 
-#include "framework/app/CDrawContext.h"
+#include "framework/base/CDrawContext.h"
 
 void FillBackBuffer(const CDrawContext* ctx, float origin, uint32_t color);

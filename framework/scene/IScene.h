@@ -5,8 +5,8 @@
 // the scene's own members (its task list first of all) into the copy and hands the copy on.
 #include <memory>
 
-#include "framework/app/CDrawContext.h"
-#include "framework/app/CUpdateContext.h"
+#include "framework/base/CDrawContext.h"
+#include "framework/base/CUpdateContext.h"
 
 class IScene {
 public:

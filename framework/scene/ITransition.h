@@ -4,8 +4,8 @@
 // when the length is not greater than the frame (at once for a length of 0 or less).
 #include <memory>
 
-#include "framework/app/CDrawContext.h"
-#include "framework/app/CUpdateContext.h"
+#include "framework/base/CDrawContext.h"
+#include "framework/base/CUpdateContext.h"
 
 class ITransition {
 public:

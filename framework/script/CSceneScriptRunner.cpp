@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/task/CTaskManager.h"
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 #include "framework/script/CScriptAgent.h"
 #include "framework/script/LuaCheck.h"
 #include "framework/util/LuaLoadFile.h"

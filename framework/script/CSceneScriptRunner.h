@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/EnvParameters.h"
+#include "framework/base/EnvParameters.h"
 #include "framework/script/ISceneScriptCommand.h"
 #include "framework/script/ISceneScriptExecuter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A scene-script command stamped with the frame at which it becomes due. Scene scripts never act
 // directly: their library functions queue commands, which a CScriptAgent executes in order.
-#include "framework/app/CUpdateContext.h"
+#include "framework/base/CUpdateContext.h"
 
 class ISceneScriptCommand {
 public:

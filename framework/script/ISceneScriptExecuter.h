@@ -2,7 +2,7 @@
 // A scene's Lua script runner: every run opens a fresh Lua state with the scene's library
 // "Scene", runs one file, closes the state, and hands the commands it queued to one new
 // CScriptAgent in the context's task list.
-#include "framework/app/CUpdateContext.h"
+#include "framework/base/CUpdateContext.h"
 
 class ISceneScriptExecuter {
 public:

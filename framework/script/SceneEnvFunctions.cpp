@@ -1,6 +1,6 @@
 #include "framework/script/SceneEnvFunctions.h"
 
-#include "framework/app/CGameContext.h"
+#include "framework/base/CGameContext.h"
 #include "framework/scene/CSceneManager.h"
 #include "framework/script/LuaCheck.h"
 

@@ -7,7 +7,7 @@
 #include "engine/graphics/CEffectManager.h"
 #include "engine/graphics/CModel.h"
 #include "engine/graphics/CModelManager.h"
-#include "framework/app/CDrawContext.h"
+#include "framework/base/CDrawContext.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Effect.h"
 

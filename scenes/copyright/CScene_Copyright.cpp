@@ -5,7 +5,7 @@
 #include "engine/graphics/CModelManager.h"
 #include "engine/input/CInputDevice.h"
 #include "engine/task/CTaskManager.h"
-#include "framework/app/CGameContext.h"
+#include "framework/base/CGameContext.h"
 #include "framework/app/ViewConstants.h"
 #include "framework/effect/CEffectElement.h"
 #include "framework/input/CMyGameInput.h"

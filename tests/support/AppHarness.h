@@ -30,7 +30,7 @@
 
 #include "engine/task/CTaskManager.h"
 #include "framework/app/CMyApplication.h"
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 #include "framework/app/ProgramEntry.h"
 #include "framework/scene/CSceneManager.h"
 #include "platform/gfx/Device.h"

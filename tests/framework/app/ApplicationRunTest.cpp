@@ -8,8 +8,8 @@
 
 #include "engine/graphics/CImageManager.h"
 #include "framework/app/CMyApplication.h"
-#include "framework/app/CSetting.h"
-#include "framework/app/Log.h"
+#include "framework/base/CSetting.h"
+#include "framework/base/Log.h"
 #include "framework/scene/CSceneManager.h"
 #include "platform/gfx/Device.h"
 #include "platform/os/Clock.h"

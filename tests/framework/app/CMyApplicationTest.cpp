@@ -4,10 +4,10 @@
 #include <limits>
 #include <memory>
 
-#include "framework/app/CGameContext.h"
+#include "framework/base/CGameContext.h"
 #include "framework/app/CMyApplication.h"
-#include "framework/app/CSetting.h"
-#include "framework/app/Log.h"
+#include "framework/base/CSetting.h"
+#include "framework/base/Log.h"
 #include "framework/scene/CSceneManager.h"
 #include "support/SceneFixtures.h"
 #include "support/TempDir.h"

@@ -11,7 +11,7 @@
 #include "engine/graphics/CEffectManager.h"
 #include "engine/graphics/CImageManager.h"
 #include "engine/graphics/CModelManager.h"
-#include "framework/app/CGameContext.h"
+#include "framework/base/CGameContext.h"
 #include "framework/app/ViewConstants.h"
 #include "framework/effect/CEffectElement.h"
 #include "framework/effect/EffectScript.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 #include "framework/app/ProgramEntry.h"
 #include "framework/scene/CSceneManager.h"
 #include "support/SceneFixtures.h"

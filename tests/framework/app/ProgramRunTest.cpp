@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/CGameContext.h"
+#include "framework/base/CGameContext.h"
 #include "framework/scene/ITransition.h"
 #include "framework/script/CSceneScriptRunner.h"
 #include "framework/script/SceneEnvFunctions.h"

@@ -14,7 +14,7 @@
 #include "engine/graphics/CImageManager.h"
 #include "engine/graphics/CModel.h"
 #include "engine/graphics/CModelManager.h"
-#include "framework/app/CDrawContext.h"
+#include "framework/base/CDrawContext.h"
 #include "framework/effect/CEffectElement.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/ImageFile.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/task/CTaskManager.h"
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 #include "framework/scene/CSceneManager.h"
 #include "framework/scene/Transitions.h"
 #include "support/SceneFixtures.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/task/CTaskManager.h"
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 #include "framework/input/CCursorDestPoints.h"
 #include "framework/scene/CSceneManager.h"
 #include "framework/script/CSceneScriptCommand_ChangeScene.h"

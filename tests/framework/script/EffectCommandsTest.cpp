@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/task/CTaskManager.h"
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 #include "framework/effect/CEffectElement.h"
 #include "framework/script/CSceneScriptCommand_ExecEffectScript.h"
 #include "framework/script/CSceneScriptRunner.h"

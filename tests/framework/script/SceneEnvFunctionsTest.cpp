@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/task/CTaskManager.h"
-#include "framework/app/CGameContext.h"
-#include "framework/app/Log.h"
+#include "framework/base/CGameContext.h"
+#include "framework/base/Log.h"
 #include "framework/scene/CSceneManager.h"
 #include "framework/script/CSceneScriptRunner.h"
 #include "framework/script/LuaCheck.h"

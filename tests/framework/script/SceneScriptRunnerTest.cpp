@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/task/CTaskManager.h"
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 #include "framework/scene/CSceneManager.h"
 #include "framework/script/CSceneScriptCommand_ChangeScene.h"
 #include "framework/script/CSceneScriptRunner.h"

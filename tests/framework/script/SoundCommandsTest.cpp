@@ -11,7 +11,7 @@
 #include "engine/sound/CStreamSoundPlayer.h"
 #include "engine/sound/SoundDevice.h"
 #include "engine/task/CTaskManager.h"
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 #include "framework/script/CSceneScriptCommand_Sound.h"
 #include "framework/script/CSceneScriptRunner.h"
 #include "platform/os/DebugOutput.h"

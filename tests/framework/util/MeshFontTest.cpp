@@ -7,7 +7,7 @@
 #include "engine/graphics/CImage.h"
 #include "engine/graphics/CModel.h"
 #include "engine/graphics/CModelManager.h"
-#include "framework/app/CDrawContext.h"
+#include "framework/base/CDrawContext.h"
 #include "framework/app/ViewConstants.h"
 #include "framework/util/CMeshFont.h"
 #include "platform/gfx/Device.h"

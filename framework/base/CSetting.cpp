@@ -1,4 +1,4 @@
-#include "framework/app/CSetting.h"
+#include "framework/base/CSetting.h"
 
 #include <cstddef>
 #include <iterator>

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "framework/app/CSetting.h"
+#include "framework/base/CSetting.h"
 #include "platform/os/DebugOutput.h"
 #include "support/Locale.h"
 #include "support/TempDir.h"

@@ -2,7 +2,7 @@
 // The per-tick record handed by pointer to every update of the tick: task updates, scene
 // updates, script commands. A scene never changes the record it is given: it copies it,
 // replaces the members it owns (its task list first of all) and hands the copy on.
-#include "framework/app/ContextTypes.h"
+#include "framework/base/ContextTypes.h"
 
 class CUpdateContext {
 public:

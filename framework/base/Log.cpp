@@ -1,4 +1,4 @@
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "framework/app/EnvParameters.h"
+#include "framework/base/EnvParameters.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The per-frame record handed by pointer to every draw of the frame. Scenes and drawing passes
 // copy it and replace the members they own (task list, matrices, camera) in the copy.
-#include "framework/app/ContextTypes.h"
+#include "framework/base/ContextTypes.h"
 
 class CDrawContext {
 public:

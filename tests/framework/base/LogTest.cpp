@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/app/Log.h"
+#include "framework/base/Log.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "framework/app/CGameContext.h"
-#include "framework/app/CSetting.h"
-#include "framework/app/EnvParameters.h"
+#include "framework/base/CGameContext.h"
+#include "framework/base/CSetting.h"
+#include "framework/base/EnvParameters.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/app/CGameContext.h"
+#include "framework/base/CGameContext.h"
 
 enum class EnvKind { Int, Float, String };
 

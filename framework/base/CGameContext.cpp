@@ -1,6 +1,6 @@
-#include "framework/app/CGameContext.h"
+#include "framework/base/CGameContext.h"
 
-#include "framework/app/CSetting.h"
+#include "framework/base/CSetting.h"
 
 void CGameContext::FillFromSetting(const CSetting& s) {
   playCount = s.NormalGame_PlayCount;
