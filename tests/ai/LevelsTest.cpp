@@ -14,7 +14,7 @@
 #include "ai/CGame_AIContext.h"
 #include "platform/os/DebugOutput.h"
 #include "rules/CGame_Rules.h"
-#include "tools/match/MatchGame.h"
+#include "ai/MatchGame.h"
 
 namespace {
 
