@@ -15,6 +15,16 @@ Keyboard::Keyboard(const os::Window* window)
         keys_[code] = e.type == SDL_KEYDOWN ? 0x80 : 0x00;
       }) {}
 
+bool PostKeyEvent(int scanCode, bool down) {
+  const int sdl = SdlFromScanCode(scanCode);
+  if (sdl == SDL_SCANCODE_UNKNOWN || SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(sdl);
+  return SDL_PushEvent(&e) == 1;
+}
+
 bool Keyboard::Read(KeyBytes& out) const {
   if (window_ != nullptr && !window_->IsForeground()) return false;
   out = keys_;
