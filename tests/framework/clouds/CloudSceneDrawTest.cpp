@@ -1,7 +1,12 @@
 // The cloud background drawn for real (headless GL) from the game's data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "framework/clouds/CloudFixture.h"
+#include "framework/clouds/CWater.h"
 #include "framework/clouds/SceneStateFile.h"
 #include "platform/gfx/ImageFile.h"
 #include "support/Golden.h"
@@ -23,6 +28,88 @@ TEST_F(CloudSceneDraw, TheTitleBackgroundAfterFiveHundredTicks) {
   const auto rgba = device->ReadPixels(*target->GetSurface());
   gfx::ImageData frame{640, 480, rgba};
   EXPECT_TRUE(testsupport::MatchesGolden(frame, "framework/golden/cloud_background.png"));
+}
+
+}  // namespace
+
+namespace {
+
+class WaterDraw : public testsupport::CloudFixture {
+protected:
+  void StartWater(double dropProbability, int size = 32) {
+    Start(64, 64, size);
+    cloud->Create(&update);
+    CScene03State state;
+    state.Set(6, 0);  // no clouds
+    state.Set(25, dropProbability);
+    cloud->SetParameters(state);
+    water = static_cast<CWater*>(tasks->FindTask(CloudTask::kWater));
+    ASSERT_NE(water, nullptr);
+  }
+  std::vector<float> Heights() { return device->ReadPixelsFloat(*images->GetImage("clouds_height")->GetSurface()); }
+  static float MaxAbsHeight(const std::vector<float>& rgba) {
+    float m = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4) m = std::max(m, std::fabs(rgba[i]));
+    return m;
+  }
+  CWater* water = nullptr;
+};
+
+TEST_F(WaterDraw, TheFirstFrameClearsRunsTheWarmUpAndEveryPassWritesAlphaOne) {
+  StartWater(0);
+  EXPECT_FALSE(water->IsCleared());
+  EXPECT_EQ(cloud->GetWaterWarmUp(), 200);
+  Draw();
+  EXPECT_TRUE(water->IsCleared());
+  EXPECT_EQ(cloud->GetWaterWarmUp(), 0);
+  const auto h = Heights();
+  for (size_t i = 0; i < h.size(); i += 4) {
+    ASSERT_EQ(h[i], 0.0f) << "still water without drops";
+    ASSERT_EQ(h[i + 3], 1.0f) << "alpha";
+  }
+  const auto n = device->ReadPixelsFloat(*images->GetImage("clouds_normal")->GetSurface());
+  for (size_t i = 0; i < n.size(); i += 4) {
+    ASSERT_NEAR(n[i + 1], 1.0f, 1e-3) << "flat water points up";
+    ASSERT_EQ(n[i + 3], 1.0f);
+  }
+}
+
+TEST_F(WaterDraw, ADropMakesOneRingThatSpreadsAndFades) {
+  StartWater(1, 64);
+  cloud->Draw(&draw, target);  // resolves the frame's resources (and runs the warm-up)
+  CDrawContext c = draw;
+  c.cloudScene = cloud.get();
+  // Still water, one step with a drop, then steps without: "AddWavePos" stays set, and the
+  // water must not take it for a new drop at every step.
+  images->GetImage("clouds_height")->Clear(0xFF000000);
+  images->GetImage("clouds_normal")->Clear(0xFF000000);
+  water->Simulate(&c);
+  CScene03State calm = *cloud->GetParameters();
+  calm.Set(25, 0);
+  cloud->SetParameters(calm);
+  const float start = MaxAbsHeight(Heights());
+  EXPECT_GT(start, 0.1f);
+  // The ring spreads: after 20 steps some texel far from every peak of the first step moves.
+  for (int i = 0; i < 20; ++i) water->Simulate(&c);
+  const auto spread = Heights();
+  int moving = 0;
+  for (size_t i = 0; i < spread.size(); i += 4) moving += std::fabs(spread[i]) > 1e-3f;
+  EXPECT_GT(moving, 200);
+  for (int i = 0; i < 600; ++i) water->Simulate(&c);
+  EXPECT_LT(MaxAbsHeight(Heights()), start * 0.05f) << "the waves fade";
+}
+
+TEST_F(WaterDraw, TheRenderTargetAfterwardsIsTheOneBefore) {
+  StartWater(1);
+  Draw();
+  CDrawContext c = draw;
+  c.cloudScene = cloud.get();
+  auto before = images->GetImage("target")->GetSurface();
+  device->SetRenderTarget(before);
+  water->Draw(&c);
+  EXPECT_EQ(device->GetRenderTarget(), before);
+  water->Simulate(&c);
+  EXPECT_EQ(device->GetRenderTarget(), before);
 }
 
 }  // namespace
