@@ -178,7 +178,7 @@ TEST(SoundDevice, CreateAndReleaseTheProcessDevice) {
 class SoundManagerTest : public SoundClipTest {};
 
 TEST_F(SoundManagerTest, IndicesFollowCreationAndRemovalMovesLaterOnesDown) {
-  CSoundManager m;
+  Vantor::CSoundManager m;
   EXPECT_EQ(m.CreateSound("sounds\\ramp.wav", "a"), 0);
   EXPECT_EQ(m.CreateSound("sounds\\tone.ogg", "b"), 1);
   EXPECT_EQ(m.CreateSound("sounds\\none.wav", "c"), 2) << "a clip that failed to load is still registered";
@@ -198,7 +198,7 @@ TEST_F(SoundManagerTest, IndicesFollowCreationAndRemovalMovesLaterOnesDown) {
 }
 
 TEST_F(SoundManagerTest, SecondClipOfANameGetsItsOwnIndexAndTheFirstKeepsTheName) {
-  CSoundManager m;
+  Vantor::CSoundManager m;
   EXPECT_EQ(m.CreateSound("sounds\\ramp.wav", "x"), 0);
   CSoundClip* first = m.GetSound("x");
   EXPECT_EQ(m.CreateSound("sounds\\tone.ogg", "y"), 1);
@@ -216,7 +216,7 @@ TEST_F(SoundManagerTest, SecondClipOfANameGetsItsOwnIndexAndTheFirstKeepsTheName
 
 TEST_F(SoundManagerTest, PlayingClipsAreDeletedWithTheManager) {
   {
-    CSoundManager m;
+    Vantor::CSoundManager m;
     m.CreateSound("sounds\\ramp.wav", "a");
     m.GetSound("a")->Play(true);
     Mix(10);
