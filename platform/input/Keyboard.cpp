@@ -16,6 +16,16 @@ Keyboard::Keyboard(const os::Window* window)
         if (e.type == SDL_KEYDOWN) pressed_[code] = true;
       }) {}
 
+bool PostKeyEvent(int scanCode, bool down) {
+  const int sdl = SdlFromScanCode(scanCode);
+  if (sdl == SDL_SCANCODE_UNKNOWN || SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(sdl);
+  return SDL_PushEvent(&e) == 1;
+}
+
 bool Keyboard::Read(KeyBytes& out) {
   const bool inFront = window_ == nullptr || window_->IsForeground();
   if (inFront) {

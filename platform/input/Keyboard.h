@@ -16,6 +16,11 @@ namespace input {
 
 using KeyBytes = std::array<uint8_t, 256>;
 
+// Hands a key event that another toolkit received (the launcher's dialogs) to SDL's event queue,
+// as if SDL had seen it: keyboards see it at the next event pump. False when the code has no
+// key or SDL's events are not up.
+bool PostKeyEvent(int scanCode, bool down);
+
 class Keyboard {
 public:
   explicit Keyboard(const os::Window* window);

@@ -15,8 +15,8 @@
 #include "ai/CGame_AIContext.h"
 #include "platform/os/DebugOutput.h"
 #include "rules/CGame_Rules.h"
+#include "ai/MatchGame.h"
 #include "support/TempDir.h"
-#include "tools/match/MatchGame.h"
 
 namespace {
 
