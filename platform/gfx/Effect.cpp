@@ -10,6 +10,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Gl.h"
 #include "platform/os/Path.h"
+#include "platform/os/ReadFile.h"
 
 namespace gfx {
 namespace {
@@ -460,16 +461,12 @@ std::unique_ptr<Effect> Effect::FromText(Device& device, std::string_view text, 
 
 std::unique_ptr<Effect> Effect::Load(Device& device, std::string_view path, const std::string& name,
                                      std::string* errors) {
-  std::FILE* f = os::OpenPath(path, "rb");
-  if (f == nullptr) {
-    if (errors != nullptr) *errors = std::string(path) + ": cannot open the file";
+  std::string text;
+  const os::ReadFileResult read = os::ReadFile(path, text);
+  if (read != os::ReadFileResult::Ok) {
+    if (errors != nullptr) *errors = std::string(path) + ": " + os::ReadFileErrorText(read);
     return Empty(device, name);
   }
-  std::string text;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
   return FromText(device, text, name, std::string(path), errors);
 }
 
