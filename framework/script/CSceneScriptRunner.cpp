@@ -21,7 +21,7 @@ void CSceneScriptRunner::Open() {
   Close();
   lua::SandboxCreateInfo info;
   info.libraries = lua::LibrarySet::MathAndPackage;
-  info.instructionBudget = lua::kSceneInstructionBudget;
+  info.instructionBudget = lua::SceneInstructionBudget();
   sandbox_ = lua::Sandbox::Create(info);
   if (!sandbox_) return;
   state_ = sandbox_->State();

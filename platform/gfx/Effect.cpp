@@ -441,6 +441,14 @@ std::unique_ptr<Effect> Effect::Empty(Device& device, const std::string& name) {
   return e;
 }
 
+bool Effect::CheckText(std::string_view text, const std::string& origin, std::string* errors) {
+  FileSource src;
+  std::string error;
+  if (Parse(text, origin, &src, &error)) return true;
+  if (errors != nullptr) *errors = error;
+  return false;
+}
+
 std::unique_ptr<Effect> Effect::FromText(Device& device, std::string_view text, const std::string& name,
                                          const std::string& origin, std::string* errors) {
   auto e = Empty(device, name);

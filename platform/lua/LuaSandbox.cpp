@@ -15,6 +15,13 @@ namespace lua {
 // Instructions between two calls of the hook.
 constexpr int kHookInterval = 1000;
 
+namespace {
+std::atomic<std::uint64_t> g_sceneBudget{kSceneInstructionBudget};
+}  // namespace
+
+std::uint64_t SceneInstructionBudget() { return g_sceneBudget.load(std::memory_order_relaxed); }
+void SetSceneInstructionBudget(std::uint64_t budget) { g_sceneBudget.store(budget, std::memory_order_relaxed); }
+
 struct Sandbox::Control {
   std::size_t used = 0;
   std::size_t limit = kDefaultMemoryLimit;

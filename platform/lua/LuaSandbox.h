@@ -28,6 +28,10 @@ enum class LibrarySet {
 inline constexpr std::size_t kDefaultMemoryLimit = std::size_t{256} << 20;
 // A scene or effect script that runs longer than this in one run is ended.
 inline constexpr std::uint64_t kSceneInstructionBudget = 100'000'000;
+// The budget the scene and effect runners give their runs: kSceneInstructionBudget, unless a tool
+// (the fuzz targets) lowers it so that an endless loop costs it little.
+std::uint64_t SceneInstructionBudget();
+void SetSceneInstructionBudget(std::uint64_t budget);
 // Instructions a script may still run after its stop flag is seen, so that a script that polls
 // the flag returns its own answer; then the run is ended.
 inline constexpr std::uint64_t kStopGraceInstructions = 20'000;

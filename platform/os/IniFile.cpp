@@ -44,6 +44,17 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A value that reading would change (blanks at its ends, or one pair of matching quotes around
+// it) is written inside quotes, which the reader takes off again.
+std::string StoredValue(std::string_view value) {
+  const bool blankEnd = !value.empty() && (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
+                                           value.back() == '\t');
+  const bool quoted =
+      value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+  if (blankEnd || quoted) return "\"" + std::string(value) + "\"";
+  return std::string(value);
+}
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -129,10 +140,10 @@ struct IniFile::Impl {
     const long at = FindKey(section, key);
     if (at >= 0) {
       Line& l = lines[static_cast<size_t>(at)];
-      l.text = l.text.substr(0, l.valueStart) + std::string(value);
+      l.text = l.text.substr(0, l.valueStart) + StoredValue(value);
       return;
     }
-    const std::string text = std::string(key) + "=" + std::string(value);
+    const std::string text = std::string(key) + "=" + StoredValue(value);
     // After the last key of the first section of that name, or right after its header.
     long insertAfter = -1;
     bool inFirst = false;

@@ -165,13 +165,26 @@ TEST_F(CSettingTest, AFailedSaveReportsIt) {
   EXPECT_TRUE(capture.Contains("failed:")) << capture.Text();
 }
 
-TEST_F(CSettingTest, ResetInputCodes) {
+TEST_F(CSettingTest, ASaveThatKeepsTheRecordLeavesTheFilesCountsAlone) {
+  WriteFile(file, "[Record]\nNormalGame_PlayCount=7\n");
+  CSetting s("Pellory.ini");
+  s.NormalGame_PlayCount = 1;
+  s.NormalGame_WinCount = 1;
+  s.Fps = 60;
+  ASSERT_TRUE(s.Save("Pellory.ini", CSetting::RecordKeys::Keep));
+  const CSetting back("Pellory.ini");
+  EXPECT_EQ(back.NormalGame_PlayCount, 7);
+  EXPECT_EQ(back.Fps, 60);
+  EXPECT_EQ(ReadFile(file).find("NormalGame_WinCount"), std::string::npos);
+}
+
+TEST_F(CSettingTest, ResetInputToDefault) {
   CSetting s("Pellory.ini");
   s.Input_1_Up = 1;
   s.Input_2_Button02 = 2;
   s.Input_SwitchShowInfo = 3;
   s.Fps = 60;
-  s.ResetInputCodes();
+  s.ResetInputToDefault();
   EXPECT_EQ(s.Input_1_Up, 200);
   EXPECT_EQ(s.Input_2_Button02, 385);
   EXPECT_EQ(s.Input_SwitchShowInfo, 57);

@@ -172,14 +172,15 @@ TEST_F(EffectScriptTest, ThePositionVariantShiftsEveryElement) {
   }
 }
 
-TEST_F(EffectScriptTest, ColourBytesAreKeptToARange) {
+// Each of a, r, g, b keeps its low eight bits: 511 -> 0xFF, 256 -> 0, -5 -> 0xFB, 18 -> 0x12.
+TEST_F(EffectScriptTest, ColourArgumentsKeepTheirLowEightBits) {
   const std::string path = Script(
       "colour.lua", std::string(kStill) +
                         "\nEffect.CreateElement_Circle(511, 256, -5, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
                         "0, 1, 0, 1, 0, 0, 30, 1, 1, 1)\n");
   ExecEffectScript(path.c_str(), &ctx);
   ASSERT_EQ(tasks.GetTaskCount(), 1);
-  EXPECT_EQ(Task<CEffectElement_Circle>(0)->centerColorStart, 0xFFFF0012u);
+  EXPECT_EQ(Task<CEffectElement_Circle>(0)->centerColorStart, 0xFF00FB12u);
 }
 
 TEST_F(EffectScriptTest, RingsNeedASegment) {

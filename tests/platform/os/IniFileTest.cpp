@@ -233,6 +233,15 @@ TEST(IniFileRoundTrip, MalformedLinesAreKeptAndNeverChangeMeaning) {
   }
 }
 
+TEST_F(IniFileTest, ValuesThatReadingWouldChangeAreWrittenSoTheyReadBackUnchanged) {
+  for (const char* value : {"'x'", "\"x\"", " padded ", "\t", "\"", "a\"b\"", "\"\"", "plain"}) {
+    ASSERT_TRUE(os::WriteProfileString(path, "S", "k", value));
+    EXPECT_EQ(os::ReadProfileString(path, "S", "k", "dflt"), value) << ReadFile(path);
+  }
+  ASSERT_TRUE(os::WriteProfileString(path, "S", "k", "plain"));
+  EXPECT_EQ(ReadFile(path), "[S]\nk=plain\n");
+}
+
 TEST_F(IniFileTest, SettingAKeyThatWouldReadAsAnotherLineIsRefused) {
   os::IniFile ini;
   EXPECT_FALSE(ini.Set("S", "[S]", "1"));
