@@ -8,6 +8,7 @@
 #include "engine/sound/CSoundManager.h"
 #include "framework/base/CUpdateContext.h"
 #include "framework/base/Log.h"
+#include "framework/clouds/CCloudScene.h"
 #include "platform/os/Path.h"
 
 namespace GameScene {
@@ -104,12 +105,16 @@ void LoadResources(const CUpdateContext* ctx) {
   }
 }
 
-void ReleaseResources(const CUpdateContext* ctx) {
+void ReleaseResources(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>* cloudScene) {
   for (const NamedFile& e : kEffects) ctx->effectManager->RemoveEffect(e.name);
   for (const NamedPlane& p : kRenderTargets) ctx->imageManager->RemoveImage(p.name);
   for (const NamedFile& t : kTextures) ctx->imageManager->RemoveImage(t.name);
   for (const NamedFile& m : kModels) ctx->modelManager->RemoveModel(m.name);
   for (const NamedFile& s : kSounds) ctx->soundManager->RemoveSound(s.name);
+  if (cloudScene != nullptr && *cloudScene != nullptr) {
+    (*cloudScene)->ReleaseResources(ctx);
+    cloudScene->reset();
+  }
 }
 
 }  // namespace GameScene

@@ -3,9 +3,11 @@
 // scene, its objects, its drawing passes and its scripts look up by name. The scene registers
 // them first of all at its start and removes them at its end; in between each name is
 // registered exactly once.
+#include <memory>
 #include <span>
 
 class CUpdateContext;
+class CCloudScene;
 
 namespace GameScene {
 
@@ -31,7 +33,8 @@ std::span<const NamedFile> Sounds();
 // nothing (or stay silent).
 void LoadResources(const CUpdateContext* ctx);
 
-// Removes every resource by name, in the order of LoadResources.
-void ReleaseResources(const CUpdateContext* ctx);
+// Removes every resource by name, in the order of LoadResources; then the cloud background (when
+// given and there) releases its resources and is deleted, leaving the pointer null.
+void ReleaseResources(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>* cloudScene = nullptr);
 
 }  // namespace GameScene
