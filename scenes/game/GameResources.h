@@ -28,9 +28,9 @@ std::span<const NamedFile> Models();
 std::span<const NamedFile> Sounds();
 
 // Registers every resource with the context's managers: effects (mode 1), render targets
-// (ordinary format), textures, models, sounds, each in table order. A file that is missing gets
-// one line on stderr and in the log; its name is registered all the same and its users draw
-// nothing (or stay silent).
+// (ordinary format), textures, models, sounds, each in table order. A file that is missing is
+// named on stderr by its loader; its name is registered all the same and its users draw nothing
+// (or stay silent).
 void LoadResources(const CUpdateContext* ctx);
 
 // Removes every resource by name, in the order of LoadResources; then the cloud background (when

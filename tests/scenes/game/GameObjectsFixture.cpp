@@ -1,7 +1,9 @@
 #include "scenes/game/GameObjectsFixture.h"
 
 #include "scenes/game/board/CGame_EmptySphere.h"
+#include "scenes/game/bar/CGame_Bar.h"
 #include "scenes/game/board/CGame_PatternedSphere.h"
+#include "scenes/game/panel/CGame_PlayerInfo.h"
 
 namespace gametest {
 
@@ -13,15 +15,16 @@ void GameObjectsTest::PaintSky() {
     const gfx::Colour c = gfx::MakeColour(255, unsigned(70 + 120 * t), unsigned(130 + 90 * t), unsigned(215 + 35 * t));
     main->FillRect(0, float(width_), float(height_) * i / bands, float(height_) * (i + 1) / bands + 1, c, 0);
   }
-  // Soft puffs: stacked translucent rectangles, wider and fainter outwards.
-  struct Puff { float x, y, w, h; };
-  for (const Puff& p : {Puff{0.18f, 0.30f, 0.22f, 0.07f}, Puff{0.62f, 0.18f, 0.30f, 0.06f}, Puff{0.80f, 0.62f, 0.2f, 0.05f},
-                        Puff{0.35f, 0.78f, 0.26f, 0.06f}}) {
-    for (int k = 0; k < 6; ++k) {
-      const float grow = 1.0f - k * 0.12f;
-      const float cx = p.x * width_, cy = p.y * height_, hw = p.w * width_ * grow / 2, hh = p.h * height_ * grow / 2;
-      main->FillRect(cx - hw, cx + hw, cy - hh, cy + hh, gfx::MakeColour(60, 255, 255, 255), 0);
-    }
+  // Cloud puffs from the game's own cloud images.
+  Vantor::CImage* puffs[2] = {images_->GetImage("cloud_parts_01"), images_->GetImage("cloud_parts_02")};
+  struct Puff { int image; float x, y, w, h; };
+  for (const Puff& p : {Puff{0, 0.02f, 0.08f, 0.34f, 0.30f}, Puff{1, 0.55f, 0.02f, 0.42f, 0.30f},
+                        Puff{0, 0.70f, 0.50f, 0.32f, 0.28f}, Puff{1, 0.10f, 0.62f, 0.40f, 0.32f},
+                        Puff{0, 0.38f, 0.36f, 0.26f, 0.22f}}) {
+    Vantor::CImage* puff = puffs[p.image];
+    if (puff == nullptr) continue;
+    main->DrawImage(p.x * width_, (p.x + p.w) * width_, p.y * height_, (p.y + p.h) * height_, puff, 0,
+                    puff->GetWidth(), 0, puff->GetHeight(), 2, 0, 0.85f);
   }
 }
 
@@ -33,6 +36,9 @@ void GameObjectsTest::ComposeFrame() {
   device_->Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, 0xFF000000, 1.0f, 0);
   back->DrawImage(0, float(width_), 0, float(height_), main, 0, main->GetWidth(), 0, main->GetHeight(), 2, 0, 1.0f);
   glare->Clear(0);
+  Vantor::CImage* blur = images_->GetImage("blur_0");
+  blur->DrawImage(0, float(blur->GetWidth()), 0, float(blur->GetHeight()), main, 0, main->GetWidth(), 0,
+                  main->GetHeight(), 2, 4, 1.0f);
 
   device_->SetTransform(gfx::TransformKind::View, view_);
   device_->SetTransform(gfx::TransformKind::Projection, projection_);
@@ -45,7 +51,16 @@ void GameObjectsTest::ComposeFrame() {
       p->Draw(&draw_);
       p->DrawFlash(&draw_);
     }
+    if (auto* plate = dynamic_cast<CGame_PlayerInfo_Plate*>(t)) plate->Draw(&draw_);
   }
+  for (int i = 0; i < tasks_->GetTaskCount(); ++i)
+    if (auto* panel = dynamic_cast<CGame_PlayerInfo*>(tasks_->GetTask(i))) panel->Draw(&draw_);
+  device_->SetRenderState(gfx::RenderState::StencilEnable, 0);
+  for (int i = 0; i < tasks_->GetTaskCount(); ++i)
+    if (auto* bar = dynamic_cast<CGame_Bar*>(tasks_->GetTask(i))) {
+      bar->Draw(&draw_);
+      bar->DrawCaption(&draw_);
+    }
 
   device_->SetRenderTarget(glare->GetSurface());
   for (int i = 0; i < tasks_->GetTaskCount(); ++i) {
@@ -55,10 +70,17 @@ void GameObjectsTest::ComposeFrame() {
       p->DrawFlash(&draw_);
       p->DrawGlare(&draw_);
     }
+    if (auto* plate = dynamic_cast<CGame_PlayerInfo_Plate*>(t)) plate->DrawGlare(&draw_);
+    if (auto* bar = dynamic_cast<CGame_Bar*>(t)) bar->DrawGlare(&draw_);
   }
+  // A soft glow: the glare halved twice and stretched back over the screen.
   device_->SetRenderTarget(device_->GetBackBuffer());
   device_->SetRenderState(gfx::RenderState::StencilEnable, 0);
-  back->DrawImage(0, float(width_), 0, float(height_), glare, 0, glare->GetWidth(), 0, glare->GetHeight(), 2, 1, 1.0f);
+  Vantor::CImage* half = images_->GetImage("glare_half");
+  Vantor::CImage* quarter = images_->GetImage("glare_quarter");
+  half->DrawImage(0, 128, 0, 128, glare, 0, 256, 0, 256, 2, 4, 1.0f);
+  quarter->DrawImage(0, 64, 0, 64, half, 0, 128, 0, 128, 2, 4, 1.0f);
+  back->DrawImage(0, float(width_), 0, float(height_), quarter, 0, 64, 0, 64, 2, 1, 1.0f);
 }
 
 }  // namespace gametest

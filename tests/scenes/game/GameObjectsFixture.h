@@ -47,9 +47,9 @@ protected:
     images_->CreateBackBuffer("BackBuffer");
     images_->CreatePlane(width_, height_, "Main", false);
     for (const auto& [name, size] : {std::pair{"blur_0", 256}, {"blur_1", 256}, {"glare_0", 256}, {"glare_1", 256},
-                                     {"cube_back", 128}})
+                                     {"cube_back", 128}, {"glare_half", 128}, {"glare_quarter", 64}})
       images_->CreatePlane(size, size, name, false);
-    for (const char* name : {"hibiscus_illust_border2", "sunflower_illust_border2"})
+    for (const char* name : {"hibiscus_illust_border2", "sunflower_illust_border2", "cloud_parts_01", "cloud_parts_02"})
       images_->CreateFromFile(std::string("images\\") + name + ".png", name);
     for (const auto& [file, name] :
          {std::pair{"Game_Bar", "Game_Bar"}, {"Game_Bar_Caption", "Game_Bar_Caption"},

@@ -5,6 +5,7 @@
 #include "scenes/game/GameObjectsFixture.h"
 #include "scenes/game/board/CGame_EmptySphere.h"
 #include "scenes/game/board/CGame_PatternedSphere.h"
+#include "platform/gfx/Mesh.h"
 #include "support/Pixels.h"
 
 namespace {
@@ -218,6 +219,17 @@ TEST_F(SphereDrawTest, ARestingGlassBeadAddsNoGlareAndAFlashBrightens) {
   chip->DrawFlash(&draw_);
   const testsupport::Rgba flashed = Pixels().At(width_ / 2, height_ / 2 - 5);
   EXPECT_GT(flashed.b, plain.b + 80) << plain << " " << flashed;
+}
+
+// The beads are drawn up to five times per cell and frame: their models stay small.
+TEST_F(SphereDrawTest, BeadModelsStaySmall) {
+  for (const char* name : {"sphere", "patterned_sphere", "sphere_for_hittest"}) {
+    Vantor::CModel* model = models_->GetModel(name);
+    ASSERT_NE(model, nullptr) << name;
+    ASSERT_NE(model->GetMesh(), nullptr) << name;
+    EXPECT_LE(model->GetMesh()->FaceCount(), 700u) << name;
+    EXPECT_GE(model->GetMesh()->FaceCount(), 200u) << name;
+  }
 }
 
 TEST_F(SphereDrawTest, MissingResourcesDrawNothing) {
