@@ -1,11 +1,11 @@
 #include "scenes/game/GameResources.h"
 
-
 #include "engine/graphics/CEffectManager.h"
 #include "engine/graphics/CImageManager.h"
 #include "engine/graphics/CModelManager.h"
 #include "engine/sound/CSoundManager.h"
 #include "framework/base/CUpdateContext.h"
+#include "framework/clouds/CCloudScene.h"
 
 namespace GameScene {
 
@@ -82,12 +82,16 @@ void LoadResources(const CUpdateContext* ctx) {
   for (const NamedFile& s : kSounds) ctx->soundManager->CreateSound(s.path, s.name);
 }
 
-void ReleaseResources(const CUpdateContext* ctx) {
+void ReleaseResources(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>* cloudScene) {
   for (const NamedFile& e : kEffects) ctx->effectManager->RemoveEffect(e.name);
   for (const NamedPlane& p : kRenderTargets) ctx->imageManager->RemoveImage(p.name);
   for (const NamedFile& t : kTextures) ctx->imageManager->RemoveImage(t.name);
   for (const NamedFile& m : kModels) ctx->modelManager->RemoveModel(m.name);
   for (const NamedFile& s : kSounds) ctx->soundManager->RemoveSound(s.name);
+  if (cloudScene != nullptr && *cloudScene != nullptr) {
+    (*cloudScene)->ReleaseResources(ctx);
+    cloudScene->reset();
+  }
 }
 
 }  // namespace GameScene
