@@ -396,14 +396,14 @@ bool Effect::Impl::Build(const FileSource& src, std::string* errors) {
     for (auto& p : t.passes) {
       p.locations.assign(params.size(), -1);
       p.uploaded.assign(params.size(), 0);
-      glUseProgram(p.program.program);
+      device->UseProgram(p.program.program);
       for (std::size_t i = 0; i < params.size(); ++i) {
         p.locations[i] = glGetUniformLocation(p.program.program, params[i].name.c_str());
         if (params[i].isSampler && p.locations[i] >= 0) glUniform1i(p.locations[i], std::max(0, params[i].unit));
       }
     }
   }
-  glUseProgram(0);
+  device->UseProgram(0);
   for (const auto& p : params)
     if (p.isSampler && p.unit < 0) {
       if (errors != nullptr) *errors = "sampler " + p.name + " has no texture line (texture " + p.name + " <unit>)";
@@ -527,7 +527,7 @@ bool Effect::BeginPass(unsigned pass) {
   for (const auto& [state, value] : p.states) d.device->SetRenderState(state, value);
   for (const auto& [unit, state, value] : p.samplers) d.device->SetSamplerState(unit, state, value);
   d.device->SetPassProgram(&p.program);
-  glUseProgram(p.program.program);
+  d.device->UseProgram(p.program.program);
   d.Upload(p, true);
   d.ApplyTextures(true);
   return true;
@@ -537,7 +537,7 @@ void Effect::CommitChanges() {
   Impl& d = *impl_;
   if (!d.valid || d.activePass < 0) return;
   CompiledPass& p = d.techniques[static_cast<std::size_t>(d.technique)].passes[static_cast<std::size_t>(d.activePass)];
-  glUseProgram(p.program.program);
+  d.device->UseProgram(p.program.program);
   d.Upload(p, false);
   d.ApplyTextures(false);
 }
