@@ -1,10 +1,13 @@
 // Frame times of the cloud background (CCloudScene::Draw at 1280x720, finished on the GPU) for
 // each quality preset of the title's state files, with llvmpipe on 1 and on 8 threads. Every
 // case runs in a child process of its own, so that LP_NUM_THREADS takes effect and no GL state
-// crosses cases. Counters: median_ms and p95_ms over 60 frames after the warm-up, puffs.
+// crosses cases. Counters: median_ms and p95_ms over 60 frames after the warm-up; cpu_ms, the
+// CPU time of all the process's threads per frame (median), which a busy machine inflates less;
+// puffs, the number alive.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,9 +42,16 @@ constexpr int kWidth = 1280, kHeight = 720, kFrames = 60;
 
 struct Result {
   double median = 0, p95 = 0;
+  double cpu = 0;  // CPU time of the whole process (all renderer threads) per frame, median
   int puffs = 0;
   bool ok = false;
 };
+
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 // In the child: one scene, warmed up as the title does, then the timed frames.
 Result Measure(int preset) {
@@ -80,21 +90,27 @@ Result Measure(int preset) {
     Vantor::CImage* target = images.GetImage("target");
     CCloudScene cloud;
     cloud.Create(&update);
-    cloud.SetParameters(LoadSceneState(".\\others\\title_" + std::to_string(preset) + ".dat"));
+    // Preset -1: the lowest preset without clouds (the sky and the water alone).
+    CScene03State state = LoadSceneState(".\\others\\title_" + std::to_string(std::max(0, preset)) + ".dat");
+    if (preset < 0) state.Set(6, 0);
+    cloud.SetParameters(state);
     for (int i = 0; i < 900; ++i) tasks.Update(&update);
     for (int i = 0; i < 3; ++i) {
       cloud.Draw(&draw, target);
       glFinish();
     }
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (int f = 0; f < kFrames; ++f) {
       tasks.Update(&update);
+      const double c0 = ProcessCpuMs();
       const auto t0 = std::chrono::steady_clock::now();
-      device->Clear(gfx::ClearTarget | gfx::ClearDepth, 0xFF000000, 1.0f, 0);
       cloud.Draw(&draw, target);
       glFinish();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      cpu.push_back(ProcessCpuMs() - c0);
     }
+    std::sort(cpu.begin(), cpu.end());
+    r.cpu = cpu[cpu.size() / 2];
     for (int i = 0; i < tasks.GetTaskCount(); ++i) r.puffs += tasks.GetTask(i)->GetTypeId() == CloudTask::kParticle;
     std::sort(ms.begin(), ms.end());
     r.median = ms[ms.size() / 2];
@@ -139,11 +155,12 @@ void BM_CloudFrame(benchmark::State& state) {
   }
   state.counters["median_ms"] = r.median;
   state.counters["p95_ms"] = r.p95;
+  state.counters["cpu_ms"] = r.cpu;
   state.counters["puffs"] = r.puffs;
 }
 BENCHMARK(BM_CloudFrame)
     ->ArgNames({"preset", "lp_threads"})
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 8}})
+    ->ArgsProduct({{-1, 0, 1, 2, 3, 4}, {1, 8}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

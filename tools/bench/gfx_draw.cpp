@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -79,22 +80,23 @@ void BM_SmallDrawFromMemory(benchmark::State& state) {
   gfx::VertexPositionColourTex q[4] = {{1, -1, 0, 0x80FFFFFF, 1, 1}, {-1, -1, 0, 0x80FFFFFF, 0, 1},
                                        {-1, 1, 0, 0x80FFFFFF, 0, 0}, {1, 1, 0, 0x80FFFFFF, 1, 0}};
   constexpr int kBatch = 1000;
+  double seconds = 0;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kBatch; ++i) {
       q[0].x = 1.0f - (i & 7) * 0.01f;  // new vertices every draw, as the puffs have
       b.device->SetTransform(gfx::TransformKind::World, gfx::Translation(0, (i & 3) * 0.01f, 0));
       b.device->DrawFromMemory(gfx::PrimitiveType::TriangleFan, 2, q, gfx::VertexFormat::PositionColourTex);
     }
-    state.PauseTiming();
-    glFinish();
-    state.ResumeTiming();
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += t;
+    state.SetIterationTime(t);
+    glFinish();  // the rasteriser's share stays out of the calling thread's time
   }
   state.SetItemsProcessed(state.iterations() * kBatch);
-  state.counters["us_per_draw"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kBatch * 1e-6,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_draw"] = seconds * 1e6 / (static_cast<double>(state.iterations()) * kBatch);
 }
-BENCHMARK(BM_SmallDrawFromMemory)->UseRealTime();
+BENCHMARK(BM_SmallDrawFromMemory)->UseManualTime();
 
 const char kPuffEffect[] =
     "texture SrcTex 0\n"
@@ -127,7 +129,9 @@ void BM_SmallEffectDraw(benchmark::State& state) {
   gfx::VertexPositionColourTex q[4] = {{1, -1, 0, 0x80FFFFFF, 1, 1}, {-1, -1, 0, 0x80FFFFFF, 0, 1},
                                        {-1, 1, 0, 0x80FFFFFF, 0, 0}, {1, 1, 0, 0x80FFFFFF, 1, 0}};
   constexpr int kBatch = 1000;
+  double seconds = 0;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kBatch; ++i) {
       const gfx::Matrix world = gfx::Translation(0, (i & 3) * 0.01f, 0);
       b.device->SetRenderState(gfx::RenderState::ZEnable, 1);
@@ -152,15 +156,14 @@ void BM_SmallEffectDraw(benchmark::State& state) {
       effect->EndPass();
       effect->End();
     }
-    state.PauseTiming();
-    glFinish();
-    state.ResumeTiming();
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += t;
+    state.SetIterationTime(t);
+    glFinish();  // the rasteriser's share stays out of the calling thread's time
   }
   state.SetItemsProcessed(state.iterations() * kBatch);
-  state.counters["us_per_draw"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kBatch * 1e-6,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_draw"] = seconds * 1e6 / (static_cast<double>(state.iterations()) * kBatch);
 }
-BENCHMARK(BM_SmallEffectDraw)->UseRealTime();
+BENCHMARK(BM_SmallEffectDraw)->UseManualTime();
 
 }  // namespace
