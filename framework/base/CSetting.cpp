@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string_view>
 
 #include "platform/os/DebugOutput.h"
 #include "platform/os/IniFile.h"
@@ -124,7 +125,7 @@ void CSetting::Load(const std::string& fileName) {
   }
 }
 
-bool CSetting::Save(const std::string& fileName) const {
+bool CSetting::Save(const std::string& fileName, RecordKeys record) const {
   const std::string path = SettingFilePath(fileName);
   if (path.empty()) return false;
   os::IniFile ini;
@@ -133,6 +134,7 @@ bool CSetting::Save(const std::string& fileName) const {
     return false;
   }
   for (const Key& key : kKeys) {
+    if (record == RecordKeys::Keep && std::string_view(key.section) == "Record") continue;
     switch (key.kind) {
       case Kind::Int:
         ini.Set(key.section, key.name, os::FormatInt(this->*key.intField));
@@ -148,7 +150,7 @@ bool CSetting::Save(const std::string& fileName) const {
   return ini.Save(path);
 }
 
-void CSetting::ResetInputCodes() {
+void CSetting::ResetInputToDefault() {
   int* codes[13] = {&Input_1_Up, &Input_1_Down, &Input_1_Left, &Input_1_Right, &Input_1_Button01,
                     &Input_1_Button02, &Input_2_Up, &Input_2_Down, &Input_2_Left, &Input_2_Right,
                     &Input_2_Button01, &Input_2_Button02, &Input_SwitchShowInfo};

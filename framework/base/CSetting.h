@@ -18,12 +18,15 @@ public:
 
   // Reads every key in table order; a missing file, section or key gives the key's default.
   void Load(const std::string& fileName);
-  // Writes every key in table order, keeping what else the file holds. False (with a debugger
-  // line) when the file could not be written.
-  bool Save(const std::string& fileName) const;
+  // What a save does with the section Record: the game writes its counts; the launcher keeps
+  // whatever the file holds, so that the game's counts are never overwritten.
+  enum class RecordKeys { Write, Keep };
+  // Writes every key in table order (with Keep, every key but those of Record), keeping what
+  // else the file holds. False (with a debugger line) when the file could not be written.
+  bool Save(const std::string& fileName, RecordKeys record = RecordKeys::Write) const;
 
   // The thirteen input codes back to DefaultInputCodes.
-  void ResetInputCodes();
+  void ResetInputToDefault();
 
   // [Setting]
   int IsFullscreenMode = 0;

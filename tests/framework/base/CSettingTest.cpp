@@ -21,9 +21,9 @@ const char kDefaultFile[] =
     "Input_1_Up=200\nInput_1_Down=208\nInput_1_Left=203\nInput_1_Right=205\nInput_1_Button01=44\n"
     "Input_1_Button02=45\nInput_2_Up=264\nInput_2_Down=258\nInput_2_Left=260\nInput_2_Right=262\n"
     "Input_2_Button01=384\nInput_2_Button02=385\nInput_SwitchShowInfo=57\n"
-    "\n\n[Record]\n"
+    "\n[Record]\n"
     "NormalGame_PlayCount=0\nNormalGame_WinCount=0\n"
-    "\n\n[Advanced]\n"
+    "\n[Advanced]\n"
     "AD_CloudScene_TextureWidth=256\nAD_CloudScene_TextureHeight=256\n"
     "AD_CloudScene_SceneFile_Title=.\\others\\title_3.dat\n"
     "AD_CloudScene_SceneFile_Menu=.\\others\\menu_3.dat\n"
@@ -165,13 +165,26 @@ TEST_F(CSettingTest, AFailedSaveReportsIt) {
   EXPECT_TRUE(capture.Contains("failed:")) << capture.Text();
 }
 
-TEST_F(CSettingTest, ResetInputCodes) {
+TEST_F(CSettingTest, ASaveThatKeepsTheRecordLeavesTheFilesCountsAlone) {
+  WriteFile(file, "[Record]\nNormalGame_PlayCount=7\n");
+  CSetting s("Pellory.ini");
+  s.NormalGame_PlayCount = 1;
+  s.NormalGame_WinCount = 1;
+  s.Fps = 60;
+  ASSERT_TRUE(s.Save("Pellory.ini", CSetting::RecordKeys::Keep));
+  const CSetting back("Pellory.ini");
+  EXPECT_EQ(back.NormalGame_PlayCount, 7);
+  EXPECT_EQ(back.Fps, 60);
+  EXPECT_EQ(ReadFile(file).find("NormalGame_WinCount"), std::string::npos);
+}
+
+TEST_F(CSettingTest, ResetInputToDefault) {
   CSetting s("Pellory.ini");
   s.Input_1_Up = 1;
   s.Input_2_Button02 = 2;
   s.Input_SwitchShowInfo = 3;
   s.Fps = 60;
-  s.ResetInputCodes();
+  s.ResetInputToDefault();
   EXPECT_EQ(s.Input_1_Up, 200);
   EXPECT_EQ(s.Input_2_Button02, 385);
   EXPECT_EQ(s.Input_SwitchShowInfo, 57);
