@@ -63,6 +63,24 @@ BENCHMARK(BM_DrawImageCopy);
 
 namespace {
 
+// Runs `draw` (given the draw's number) kBatch times per iteration and times the calling thread
+// only: the GL queue is drained after the timing. Counter us_per_draw.
+template <class Draw>
+void TimeDraws(benchmark::State& state, Draw draw) {
+  constexpr int kBatch = 1000;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatch; ++i) draw(i);
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += t;
+    state.SetIterationTime(t);
+    glFinish();  // the rasteriser's share stays out of the calling thread's time
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  state.counters["us_per_draw"] = seconds * 1e6 / (static_cast<double>(state.iterations()) * kBatch);
+}
+
 // The calling thread's cost of one small draw (a 4-vertex fan into a 64x64 corner, so the
 // rasteriser threads have next to nothing to do); the GL queue is drained outside the timing.
 void BM_SmallDrawFromMemory(benchmark::State& state) {
@@ -79,22 +97,11 @@ void BM_SmallDrawFromMemory(benchmark::State& state) {
   b.device->SetViewport(v);
   gfx::VertexPositionColourTex q[4] = {{1, -1, 0, 0x80FFFFFF, 1, 1}, {-1, -1, 0, 0x80FFFFFF, 0, 1},
                                        {-1, 1, 0, 0x80FFFFFF, 0, 0}, {1, 1, 0, 0x80FFFFFF, 1, 0}};
-  constexpr int kBatch = 1000;
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kBatch; ++i) {
-      q[0].x = 1.0f - (i & 7) * 0.01f;  // new vertices every draw, as the puffs have
-      b.device->SetTransform(gfx::TransformKind::World, gfx::Translation(0, (i & 3) * 0.01f, 0));
-      b.device->DrawFromMemory(gfx::PrimitiveType::TriangleFan, 2, q, gfx::VertexFormat::PositionColourTex);
-    }
-    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    seconds += t;
-    state.SetIterationTime(t);
-    glFinish();  // the rasteriser's share stays out of the calling thread's time
-  }
-  state.SetItemsProcessed(state.iterations() * kBatch);
-  state.counters["us_per_draw"] = seconds * 1e6 / (static_cast<double>(state.iterations()) * kBatch);
+  TimeDraws(state, [&](int i) {
+    q[0].x = 1.0f - (i & 7) * 0.01f;  // new vertices every draw, as the puffs have
+    b.device->SetTransform(gfx::TransformKind::World, gfx::Translation(0, (i & 3) * 0.01f, 0));
+    b.device->DrawFromMemory(gfx::PrimitiveType::TriangleFan, 2, q, gfx::VertexFormat::PositionColourTex);
+  });
 }
 BENCHMARK(BM_SmallDrawFromMemory)->UseManualTime();
 
@@ -128,41 +135,30 @@ void BM_SmallEffectDraw(benchmark::State& state) {
   b.device->SetViewport(gfx::Viewport{0, 0, 64, 64, 0, 1});
   gfx::VertexPositionColourTex q[4] = {{1, -1, 0, 0x80FFFFFF, 1, 1}, {-1, -1, 0, 0x80FFFFFF, 0, 1},
                                        {-1, 1, 0, 0x80FFFFFF, 0, 0}, {1, 1, 0, 0x80FFFFFF, 1, 0}};
-  constexpr int kBatch = 1000;
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kBatch; ++i) {
-      const gfx::Matrix world = gfx::Translation(0, (i & 3) * 0.01f, 0);
-      b.device->SetRenderState(gfx::RenderState::ZEnable, 1);
-      b.device->SetRenderState(gfx::RenderState::ZWriteEnable, 0);
-      b.device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
-      b.device->SetRenderState(gfx::RenderState::SrcBlend, gfx::BlendSrcAlpha);
-      b.device->SetRenderState(gfx::RenderState::DestBlend, gfx::BlendInvSrcAlpha);
-      b.device->SetTransform(gfx::TransformKind::World, world);
-      b.device->SetTexture(0, texture.get());
-      effect->SetTechnique("TShader");
-      unsigned passes = 0;
-      effect->Begin(&passes, 0);
-      effect->BeginPass(0);
-      effect->SetMatrix("mWVP", world);
-      effect->SetMatrix("mWV", world);
-      effect->SetFloat("g_FogNear", 25);
-      effect->SetFloat("g_FogFar", 10);
-      effect->SetVector("g_FogCol", {0.15f, 0.47f, 0.92f, 1});
-      effect->SetTexture("SrcTex", texture.get());
-      effect->CommitChanges();
-      b.device->DrawFromMemory(gfx::PrimitiveType::TriangleFan, 2, q, gfx::VertexFormat::PositionColourTex);
-      effect->EndPass();
-      effect->End();
-    }
-    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    seconds += t;
-    state.SetIterationTime(t);
-    glFinish();  // the rasteriser's share stays out of the calling thread's time
-  }
-  state.SetItemsProcessed(state.iterations() * kBatch);
-  state.counters["us_per_draw"] = seconds * 1e6 / (static_cast<double>(state.iterations()) * kBatch);
+  TimeDraws(state, [&](int i) {
+    const gfx::Matrix world = gfx::Translation(0, (i & 3) * 0.01f, 0);
+    b.device->SetRenderState(gfx::RenderState::ZEnable, 1);
+    b.device->SetRenderState(gfx::RenderState::ZWriteEnable, 0);
+    b.device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+    b.device->SetRenderState(gfx::RenderState::SrcBlend, gfx::BlendSrcAlpha);
+    b.device->SetRenderState(gfx::RenderState::DestBlend, gfx::BlendInvSrcAlpha);
+    b.device->SetTransform(gfx::TransformKind::World, world);
+    b.device->SetTexture(0, texture.get());
+    effect->SetTechnique("TShader");
+    unsigned passes = 0;
+    effect->Begin(&passes, 0);
+    effect->BeginPass(0);
+    effect->SetMatrix("mWVP", world);
+    effect->SetMatrix("mWV", world);
+    effect->SetFloat("g_FogNear", 25);
+    effect->SetFloat("g_FogFar", 10);
+    effect->SetVector("g_FogCol", {0.15f, 0.47f, 0.92f, 1});
+    effect->SetTexture("SrcTex", texture.get());
+    effect->CommitChanges();
+    b.device->DrawFromMemory(gfx::PrimitiveType::TriangleFan, 2, q, gfx::VertexFormat::PositionColourTex);
+    effect->EndPass();
+    effect->End();
+  });
 }
 BENCHMARK(BM_SmallEffectDraw)->UseManualTime();
 
