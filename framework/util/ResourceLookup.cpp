@@ -1,5 +1,6 @@
 #include "framework/util/ResourceLookup.h"
 
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -15,8 +16,8 @@ std::set<std::pair<std::string, std::string>>& Reported() {
   return reported;
 }
 
-void ReportOnce(const char* kind, const std::string& name) {
-  if (Reported().emplace(kind, name).second) LogF(1, "missing %s: %s (not drawn)\n", kind, name.c_str());
+void ReportOnce(const char* kind, const std::string& name, const char* consequence = "not drawn") {
+  if (Reported().emplace(kind, name).second) LogF(1, "missing %s: %s (%s)\n", kind, name.c_str(), consequence);
 }
 
 }  // namespace
@@ -46,6 +47,17 @@ Vantor::CEffect* FindEffectOrReport(Vantor::CEffectManager* manager, const std::
     return nullptr;
   }
   return effect;
+}
+
+bool ScriptFileExistsOrReport(const std::string& path) {
+  std::string local = path;
+  for (char& c : local) {
+    if (c == '\\') c = '/';
+  }
+  std::error_code error;
+  if (std::filesystem::is_regular_file(local, error)) return true;
+  ReportOnce("script", path, "not run");
+  return false;
 }
 
 void ForgetMissingResources() { Reported().clear(); }

@@ -21,6 +21,10 @@ Vantor::CModel* FindModelOrReport(Vantor::CModelManager* manager, const std::str
 // An effect counts as missing also when its file gave no programs.
 Vantor::CEffect* FindEffectOrReport(Vantor::CEffectManager* manager, const std::string& name);
 
+// Whether the script file exists (the path as scripts give it, backslashes or slashes, relative
+// to the working directory); a missing one is named once in the log.
+bool ScriptFileExistsOrReport(const std::string& path);
+
 // Names reported so far are forgotten: a scene calls this when it starts, so that each run of
 // it reports what it misses.
 void ForgetMissingResources();

@@ -7,11 +7,11 @@
 #include "framework/app/ViewConstants.h"
 #include "framework/base/CGameContext.h"
 #include "framework/clouds/CCloudScene.h"
-#include "framework/effect/CEffectElement.h"
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
 #include "scenes/common/BlurAndShadow.h"
+#include "scenes/common/EffectPasses.h"
 #include "scenes/title/CTitle_Logo.h"
 #include "scenes/title/CTitle_Plate.h"
 #include "scenes/title/TitleNames.h"
@@ -22,8 +22,6 @@ namespace {
 
 using gfx::RenderState;
 
-constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
-constexpr std::uint32_t kMarkAlphaRef = 0x80;
 constexpr int kGlareDispersion = 4;
 constexpr int kGlowDispersion = 2;
 constexpr float kGlowShift = 6.0f;
@@ -60,33 +58,10 @@ bool Ready(const CDrawContext* ctx, Vantor::CImage* target) {
          target->GetSurface() != nullptr;
 }
 
-void StencilOff(gfx::Device& device) { device.SetRenderState(RenderState::StencilEnable, 0); }
-
-// Stencil on: every pixel drawn counts up (ALWAYS, reference 1, increment-saturate on pass).
-void StencilMark(gfx::Device& device) {
-  device.SetRenderState(RenderState::StencilEnable, 1);
-  device.SetRenderState(RenderState::StencilFunc, gfx::CompareAlways);
-  device.SetRenderState(RenderState::StencilRef, 1);
-  device.SetRenderState(RenderState::StencilMask, kAllBits);
-  device.SetRenderState(RenderState::StencilWriteMask, kAllBits);
-  device.SetRenderState(RenderState::StencilPass, gfx::StencilIncrSat);
-  device.SetRenderState(RenderState::StencilFail, gfx::StencilKeep);
-  device.SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
-}
-
-void DepthOff(gfx::Device& device) {
-  device.SetRenderState(RenderState::ZEnable, 0);
-  device.SetRenderState(RenderState::ZWriteEnable, 0);
-}
-
 template <class F>
 void ForEachTask(CTaskManager& tasks, F&& f) {
   for (int i = 0; i < tasks.GetTaskCount(); ++i) f(tasks.GetTask(i));
 }
-
-bool IsEffectElement(int typeId) { return typeId >= Effect::kTypeIdCircle && typeId <= Effect::kTypeIdModel; }
-
-bool IsMarked(Vantor::Task::ITask* task) { return (static_cast<Effect::IEffectElement*>(task)->drawFlags & 1) != 0; }
 
 }  // namespace
 
@@ -195,44 +170,7 @@ void DrawEffects(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage
   // Elements that turn toward the camera need its position.
   local.eye = &camera.eye;
 
-  DepthOff(device);
-  StencilMark(device);
-  device.SetRenderTarget(screen->GetSurface());
-  auto plain = [&device] {
-    device.SetRenderState(RenderState::AlphaTestEnable, 0);
-    StencilOff(device);
-  };
-  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
-    if (!IsEffectElement(task->GetTypeId())) return;
-    if (!IsMarked(task)) {
-      plain();
-      task->Draw(&local);
-    } else if (task->GetTypeId() == Effect::kTypeIdSprite) {
-      // The stencil where the sprite is at least half opaque, then the visible sprite.
-      device.SetRenderState(RenderState::AlphaTestEnable, 1);
-      device.SetRenderState(RenderState::AlphaFunc, gfx::CompareGreaterEqual);
-      device.SetRenderState(RenderState::AlphaRef, kMarkAlphaRef);
-      device.SetRenderState(RenderState::ColourWriteEnable, 0);
-      StencilMark(device);
-      task->Draw(&local);
-      device.SetRenderState(RenderState::AlphaTestEnable, 0);
-      device.SetRenderState(RenderState::ColourWriteEnable, gfx::ColourWriteAll);
-      StencilOff(device);
-      task->Draw(&local);
-    } else {
-      device.SetRenderState(RenderState::AlphaTestEnable, 0);
-      StencilMark(device);
-      task->Draw(&local);
-    }
-    plain();
-  });
-
-  if (glow == nullptr || glow->GetSurface() == nullptr) return;
-  device.SetRenderTarget(glow->GetSurface());
-  plain();
-  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
-    if (IsEffectElement(task->GetTypeId()) && IsMarked(task)) task->Draw(&local);
-  });
+  DrawEffectElementPasses(&local, screen, glow);
 }
 
 void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage* glare0, Vantor::CImage* glare1,
@@ -265,14 +203,7 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CIma
   DrawGaussianPass(device, blur, 1, false, 1.0f, false, &white, shadow0, shadow1, kGlowDispersion);
   DrawShadowMask(device, shadow->GetEffect(), kGlowColour, shadow1, shadow0);
 
-  device->SetRenderState(RenderState::StencilEnable, 1);
-  device->SetRenderState(RenderState::StencilFunc, gfx::CompareEqual);
-  device->SetRenderState(RenderState::StencilRef, 0);
-  device->SetRenderState(RenderState::StencilMask, kAllBits);
-  device->SetRenderState(RenderState::StencilWriteMask, kAllBits);
-  device->SetRenderState(RenderState::StencilPass, gfx::StencilKeep);
-  device->SetRenderState(RenderState::StencilFail, gfx::StencilKeep);
-  device->SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
+  StencilWhereZero(*device);
   device->SetRenderState(RenderState::ZEnable, 0);
   device->SetRenderState(RenderState::AlphaTestEnable, 0);
   for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})

@@ -1,0 +1,314 @@
+#include "scenes/menu/MenuPasses.h"
+
+#include "engine/graphics/CEffect.h"
+#include "engine/graphics/CEffectManager.h"
+#include "engine/graphics/CImage.h"
+#include "engine/graphics/CImageManager.h"
+#include "engine/graphics/CModelManager.h"
+#include "engine/sound/CSoundManager.h"
+#include "engine/task/CTaskManager.h"
+#include "framework/app/ViewConstants.h"
+#include "framework/base/CGameContext.h"
+#include "framework/clouds/CCloudScene.h"
+#include "framework/clouds/SceneStateFile.h"
+#include "framework/util/ResourceLookup.h"
+#include "platform/gfx/Device.h"
+#include "scenes/common/BlurAndShadow.h"
+#include "scenes/common/EffectPasses.h"
+#include "scenes/menu/CMenu_Bar.h"
+#include "scenes/menu/CMenu_Camera2.h"
+#include "scenes/menu/CMenu_Plate.h"
+#include "scenes/menu/MenuNames.h"
+
+namespace Menu {
+
+namespace {
+
+using gfx::RenderState;
+
+constexpr int kEffectLoadMode = 1;
+constexpr int kCloudWarmUpUpdates = 900;
+
+struct Named {
+  const char* path;
+  const char* name;
+};
+constexpr Named kEffects[] = {
+    {"materials\\Menu_Bar.obj", kBarEffect},         {"materials\\Menu_Bar_Caption.obj", kBarCaptionEffect},
+    {"materials\\Menu_Bar_Glare.obj", kBarGlareEffect}, {"materials\\Menu_Plate.obj", kPlateEffect},
+    {"materials\\Menu_Shadow.obj", kShadowEffect},    {"materials\\Gaussian.obj", kGaussianEffect},
+    {"materials\\MeshFont.obj", kMeshFontEffect},
+};
+constexpr Named kImages[] = {
+    {"images\\sunflower_photo.png", "sunflower_photo"},
+    {"images\\hibiscus_illust_border.png", "hibiscus_illust_border"},
+    {"images\\sunflower_illust_border.png", "sunflower_illust_border"},
+};
+struct Plane {
+  const char* name;
+  int size;
+};
+constexpr Plane kPlanes[] = {{kBlur0, 256},   {kBlur1, 256},  {kShadow0, 512},
+                             {kShadow1, 512}, {kGlare0, 256}, {kGlare1, 256}};
+constexpr Named kModels[] = {
+    {"models\\mes_submenu_mode_select.x", "mes_submenu_mode_select"},
+    {"models\\mes_submenu_records.x", "mes_submenu_records"},
+    {"models\\mes_submenu_difficulty_select.x", "mes_submenu_difficulty_select"},
+    {"models\\mes_submenu_color_select.x", "mes_submenu_color_select"},
+    {"models\\menu_button_mode.x", "bar_mode"},
+    {"models\\menu_button_return.x", "bar_return"},
+    {"models\\menu_button_difficulty.x", "bar_difficulty"},
+    {"models\\menu_button_flower.x", "bar_flower"},
+    {"models\\menu_plate.x", "menu_plate"},
+};
+constexpr Named kSounds[] = {{"sounds\\cursor8.wav", "cursor8"}, {"sounds\\cancel4.wav", "cursor8_edited"}};
+
+template <class F>
+void ForEachTask(CTaskManager& tasks, F&& f) {
+  for (int i = 0; i < tasks.GetTaskCount(); ++i) f(tasks.GetTask(i));
+}
+
+void DrawCloudScene(const CDrawContext* ctx, CCloudScene* cloud, Vantor::CImage* main, Vantor::CImage* back) {
+  if (cloud == nullptr || main == nullptr || main->GetSurface() == nullptr) return;
+  gfx::Device& device = *ctx->device;
+  device.SetRenderTarget(main->GetSurface());
+  if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth, gfx::Colour{0xFF004000}, 1.0f, 0)) return;
+  cloud->Draw(ctx, main);
+  device.SetRenderTarget(back->GetSurface());
+  back->DrawImage(0.0f, static_cast<float>(back->GetWidth()), 0.0f, static_cast<float>(back->GetHeight()), main, 0,
+                  main->GetWidth(), 0, main->GetHeight(), 2, 4, 1.0f);
+}
+
+void BlurBackground(const CDrawContext* ctx, Vantor::CImage* main, Vantor::CImage* blur0, Vantor::CImage* blur1) {
+  Vantor::CEffect* gaussian = FindEffectOrReport(ctx->effectManager, kGaussianEffect);
+  if (gaussian == nullptr || main == nullptr || blur0 == nullptr || blur1 == nullptr) return;
+  gfx::Effect* fx = gaussian->GetEffect();
+  DrawGaussianPass(ctx->device, fx, 0, true, 1.0f, false, nullptr, blur0, main, 4);
+  for (int i = 0; i < 2; ++i) {
+    DrawGaussianPass(ctx->device, fx, 1, true, 1.0f, false, nullptr, blur1, blur0, 4);
+    DrawGaussianPass(ctx->device, fx, 0, true, 1.0f, false, nullptr, blur0, blur1, 4);
+  }
+  DrawGaussianPass(ctx->device, fx, 1, true, 1.0f, false, nullptr, blur1, blur0, 4);
+}
+
+void ColourWrites(gfx::Device& device, bool on) {
+  device.SetRenderState(RenderState::ColourWriteEnable, on ? gfx::ColourWriteAll : 0);
+}
+
+void AlphaTestMark(gfx::Device& device, bool on) {
+  device.SetRenderState(RenderState::AlphaTestEnable, on ? 1 : 0);
+  device.SetRenderState(RenderState::AlphaFunc, gfx::CompareGreaterEqual);
+  device.SetRenderState(RenderState::AlphaRef, 0x80);
+}
+
+void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* shadow0, Vantor::CImage* glare0,
+                 const gfx::Matrix& camera) {
+  gfx::Device& device = *ctx->device;
+  const MenuView mv = ViewFromCamera(camera, AspectOf(ctx->gameContext));
+  device.SetTransform(gfx::TransformKind::World, gfx::Matrix::Identity());
+  device.SetTransform(gfx::TransformKind::View, mv.view);
+  device.SetTransform(gfx::TransformKind::Projection, mv.projection);
+  device.SetRenderTarget(back->GetSurface());
+  device.Clear(gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0}, 1.0f, 0);
+  StencilOff(device);
+  device.SetRenderState(RenderState::ZEnable, 1);
+  device.SetRenderState(RenderState::ZWriteEnable, 1);
+  CDrawContext local = *ctx;
+  local.view = &mv.view;
+  local.projection = &mv.projection;
+  CTaskManager& tasks = *ctx->taskManager;
+
+  ForEachTask(tasks, [&](Vantor::Task::ITask* task) {
+    if (task->GetTypeId() == CMenu_Bar::kTypeId || task->GetTypeId() == CMenu_Plate::kTypeId) task->Draw(&local);
+  });
+
+  // The marked shapes: captions, records and opaque picture parts count up the stencil.
+  ForEachTask(tasks, [&](Vantor::Task::ITask* task) {
+    if (task->GetTypeId() == CMenu_Plate::kTypeId) {
+      AlphaTestMark(device, false);
+      ColourWrites(device, true);
+      StencilMark(device);
+      static_cast<CMenu_Plate*>(task)->DrawRecords(&local);
+    } else if (task->GetTypeId() == CMenu_Bar::kTypeId) {
+      auto* bar = static_cast<CMenu_Bar*>(task);
+      AlphaTestMark(device, false);
+      ColourWrites(device, true);
+      StencilMark(device);
+      bar->DrawCaptions(&local);
+      AlphaTestMark(device, true);
+      ColourWrites(device, false);
+      bar->DrawPicture(&local);
+      AlphaTestMark(device, false);
+      ColourWrites(device, true);
+      StencilOff(device);
+      bar->DrawPicture(&local);
+    }
+  });
+  StencilOff(device);
+  AlphaTestMark(device, false);
+  ColourWrites(device, true);
+
+  if (shadow0 != nullptr && shadow0->GetSurface() != nullptr) {
+    device.SetRenderTarget(shadow0->GetSurface());
+    ForEachTask(tasks, [&](Vantor::Task::ITask* task) {
+      if (task->GetTypeId() == CMenu_Plate::kTypeId) {
+        static_cast<CMenu_Plate*>(task)->DrawRecords(&local);
+      } else if (task->GetTypeId() == CMenu_Bar::kTypeId) {
+        static_cast<CMenu_Bar*>(task)->DrawCaptions(&local);
+        static_cast<CMenu_Bar*>(task)->DrawPicture(&local);
+      }
+    });
+  }
+  if (glare0 != nullptr && glare0->GetSurface() != nullptr) {
+    glare0->Clear(gfx::Colour{0});
+    device.SetRenderTarget(glare0->GetSurface());
+    ForEachTask(tasks, [&](Vantor::Task::ITask* task) {
+      if (task->GetTypeId() == CMenu_Bar::kTypeId) static_cast<CMenu_Bar*>(task)->DrawGlare(&local);
+    });
+  }
+}
+
+void DrawEffects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* shadow0) {
+  const gfx::Vec3 eye{0.0f, 0.0f, kViewCameraZ};
+  const gfx::Vec3 lookAt{0.0f, 0.0f, 0.0f};
+  const gfx::Vec3 up{0.0f, 1.0f, 0.0f};
+  const gfx::Matrix view = gfx::LookAtLH(eye, lookAt, up);
+  const gfx::Matrix projection = gfx::PerspectiveFovLH(kViewFovY, AspectOf(ctx->gameContext), kViewNearZ, kViewFarZ);
+  CDrawContext local = *ctx;
+  local.view = &view;
+  local.projection = &projection;
+  local.lookAt = &lookAt;
+  local.up = &up;
+  local.eye = &eye;
+  DrawEffectElementPasses(&local, back, shadow0);
+}
+
+void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* back) {
+  Vantor::CImageManager* images = ctx->imageManager;
+  Vantor::CImage* glare0 = FindImageOrReport(images, kGlare0);
+  Vantor::CImage* glare1 = FindImageOrReport(images, kGlare1);
+  Vantor::CImage* shadow0 = FindImageOrReport(images, kShadow0);
+  Vantor::CImage* shadow1 = FindImageOrReport(images, kShadow1);
+  Vantor::CEffect* gaussian = FindEffectOrReport(ctx->effectManager, kGaussianEffect);
+  Vantor::CEffect* shadow = FindEffectOrReport(ctx->effectManager, kShadowEffect);
+  if (gaussian == nullptr) return;
+  gfx::Device* device = ctx->device;
+  gfx::Effect* blur = gaussian->GetEffect();
+  const auto identity = [device] {
+    for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})
+      device->SetTransform(kind, gfx::Matrix::Identity());
+  };
+  if (glare0 != nullptr && glare1 != nullptr) {
+    DrawGaussianPass(device, blur, 0, true, 1.0f, false, nullptr, glare1, glare0, 4);
+    DrawGaussianPass(device, blur, 1, true, 1.0f, false, nullptr, glare0, glare1, 4);
+    device->SetRenderTarget(back->GetSurface());
+    identity();
+    DepthOff(*device);
+    StencilWhereZero(*device);
+    back->Draw(-1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, -1.0f, 0.0f, -1.0f, -1.0f, 0.0f, glare0, 0,
+               glare0->GetWidth(), 0, glare0->GetHeight(), 2, 1, 1.0f);
+    StencilOff(*device);
+  }
+  if (shadow0 == nullptr || shadow1 == nullptr || shadow == nullptr) return;
+  const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+  DrawGaussianPass(device, blur, 0, true, 1.0f, true, &white, shadow1, shadow0, 2);
+  DrawGaussianPass(device, blur, 1, false, 1.0f, false, nullptr, shadow0, shadow1, 2);
+  DrawGaussianPass(device, blur, 0, false, 1.0f, false, nullptr, shadow1, shadow0, 2);
+  DrawGaussianPass(device, blur, 1, false, 1.0f, false, nullptr, shadow0, shadow1, 2);
+  DrawShadowMask(device, shadow->GetEffect(), kShadowColour, shadow1, shadow0);
+  StencilWhereZero(*device);
+  device->SetRenderState(RenderState::AlphaTestEnable, 0);
+  DepthOff(*device);
+  identity();
+  device->SetRenderTarget(back->GetSurface());
+  const float dx = 4.0f / static_cast<float>(shadow1->GetWidth());
+  const float dy = 3.0f / static_cast<float>(shadow1->GetHeight());
+  back->Draw(-1.0f - dx, 1.0f + dy, 0.0f, 1.0f - dx, 1.0f + dy, 0.0f, 1.0f - dx, dy - 1.0f, 0.0f, -1.0f - dx,
+             dy - 1.0f, 0.0f, shadow1, 0, shadow1->GetWidth(), 0, shadow1->GetHeight(), 2, 0, 1.0f);
+  StencilOff(*device);
+}
+
+}  // namespace
+
+void LoadResources(const CUpdateContext* ctx) {
+  if (Vantor::CEffectManager* effects = ctx->effectManager) {
+    for (const Named& e : kEffects) effects->CreateEffect(e.path, e.name, kEffectLoadMode);
+  }
+  if (Vantor::CImageManager* images = ctx->imageManager) {
+    for (const Named& i : kImages) images->CreateFromFile(i.path, i.name);
+    for (const Plane& p : kPlanes) images->CreatePlane(p.size, p.size, p.name, false);
+  }
+  if (Vantor::CModelManager* models = ctx->modelManager) {
+    for (const Named& m : kModels) models->CreateModel(m.path, m.name);
+  }
+  if (Vantor::CSoundManager* sounds = ctx->soundManager) {
+    for (const Named& s : kSounds) sounds->CreateSound(s.path, s.name);
+  }
+}
+
+void ReleaseResources(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>& cloud) {
+  if (Vantor::CEffectManager* effects = ctx->effectManager) {
+    for (const Named& e : kEffects) effects->RemoveEffect(e.name);
+  }
+  if (Vantor::CImageManager* images = ctx->imageManager) {
+    for (const Named& i : kImages) images->RemoveImage(i.name);
+    for (const Plane& p : kPlanes) images->RemoveImage(p.name);
+  }
+  if (Vantor::CModelManager* models = ctx->modelManager) {
+    for (const Named& m : kModels) models->RemoveModel(m.name);
+  }
+  if (Vantor::CSoundManager* sounds = ctx->soundManager) {
+    for (const Named& s : kSounds) sounds->RemoveSound(s.name);
+  }
+  if (cloud) cloud->ReleaseResources(ctx);
+  cloud.reset();
+}
+
+void InitCloudScene(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>& cloud) {
+  cloud = std::make_unique<CCloudScene>();
+  cloud->Create(ctx);
+  if (ctx->gameContext != nullptr) cloud->SetParameters(LoadSceneState(ctx->gameContext->cloudSceneFileMenu));
+  if (ctx->taskManager != nullptr) {
+    CUpdateContext local = *ctx;
+    for (int i = 0; i < kCloudWarmUpUpdates; ++i) local.taskManager->Update(&local);
+    auto info = std::make_unique<CMenu_Camera2CreateInfo>();
+    ctx->taskManager->AddTask(new CMenu_Camera2(*info));
+    info.reset();
+  }
+}
+
+float AspectOf(const CGameContext* gameContext) {
+  return gameContext != nullptr && gameContext->aspectRatio > 0.0f ? gameContext->aspectRatio : 4.0f / 3.0f;
+}
+
+MenuView ViewFromCamera(const gfx::Matrix& camera, float aspect) {
+  const gfx::Vec3 origin = gfx::TransformCoord({0.0f, 0.0f, 0.0f}, camera);
+  const gfx::Vec3 eye = gfx::TransformCoord({0.0f, 0.0f, kViewCameraZ}, camera);
+  const gfx::Vec3 up = gfx::TransformCoord({0.0f, 1.0f, 0.0f}, camera) - origin;
+  return {gfx::LookAtLH(eye, origin, up), gfx::PerspectiveFovLH(kViewFovY, aspect, kViewNearZ, kViewFarZ)};
+}
+
+void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const gfx::Matrix& camera) {
+  if (ctx == nullptr || ctx->device == nullptr || ctx->imageManager == nullptr || ctx->taskManager == nullptr) return;
+  gfx::Device& device = *ctx->device;
+  Vantor::CImageManager* images = ctx->imageManager;
+  Vantor::CImage* back = images->GetImageByIndex(0);
+  Vantor::CImage* main = FindImageOrReport(images, kMainImage);
+  Vantor::CImage* glare0 = FindImageOrReport(images, kGlare0);
+  Vantor::CImage* shadow0 = FindImageOrReport(images, kShadow0);
+  Vantor::CImage* blur0 = FindImageOrReport(images, kBlur0);
+  Vantor::CImage* blur1 = FindImageOrReport(images, kBlur1);
+  if (back == nullptr || back->GetSurface() == nullptr) return;
+  if (glare0 != nullptr) glare0->Clear(gfx::Colour{0});
+  if (shadow0 != nullptr) shadow0->Clear(gfx::Colour{0});
+  device.SetRenderTarget(back->GetSurface());
+  if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0xFF800000}, 1.0f, 0)) return;
+  DrawCloudScene(ctx, cloud, main, back);
+  BlurBackground(ctx, main, blur0, blur1);
+  DrawObjects(ctx, back, shadow0, glare0, camera);
+  DrawEffects(ctx, back, shadow0);
+  ComposeScreen(ctx, back);
+  device.SetRenderTarget(back->GetSurface());
+}
+
+}  // namespace Menu
