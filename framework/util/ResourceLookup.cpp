@@ -23,7 +23,10 @@ void ReportOnce(const char* kind, const std::string& name) {
 
 Vantor::CImage* FindImageOrReport(Vantor::CImageManager* manager, const std::string& name) {
   Vantor::CImage* image = manager != nullptr ? manager->GetImage(name) : nullptr;
-  if (image == nullptr) ReportOnce("image", name);
+  if (image == nullptr || image->GetTexture() == nullptr) {
+    ReportOnce("image", name);
+    return nullptr;
+  }
   return image;
 }
 

@@ -15,6 +15,7 @@ class CModelManager;
 class CEffectManager;
 }  // namespace Vantor
 
+// An image counts as missing also when it has no texture (a file that did not load).
 Vantor::CImage* FindImageOrReport(Vantor::CImageManager* manager, const std::string& name);
 Vantor::CModel* FindModelOrReport(Vantor::CModelManager* manager, const std::string& name);
 // An effect counts as missing also when its file gave no programs.

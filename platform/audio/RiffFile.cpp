@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 
 namespace audio {
@@ -17,7 +18,10 @@ uint32_t Le32(const uint8_t* p) {
 
 std::unique_ptr<RiffFile> RiffFile::Open(std::string_view path) {
   std::FILE* f = os::OpenPath(path, "rb");
-  if (f == nullptr) return nullptr;
+  if (f == nullptr) {
+    os::ReportMissingFile(path);
+    return nullptr;
+  }
   struct stat st {};
   if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
     std::fclose(f);

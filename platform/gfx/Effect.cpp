@@ -9,6 +9,7 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Gl.h"
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 #include "platform/os/ReadFile.h"
 
@@ -472,6 +473,7 @@ std::unique_ptr<Effect> Effect::Load(Device& device, std::string_view path, cons
   std::string text;
   const os::ReadFileResult read = os::ReadFile(path, text);
   if (read != os::ReadFileResult::Ok) {
+    if (read == os::ReadFileResult::CannotOpen) os::ReportMissingFile(path);
     if (errors != nullptr) *errors = std::string(path) + ": " + os::ReadFileErrorText(read);
     return Empty(device, name);
   }

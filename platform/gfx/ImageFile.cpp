@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/os/MissingFile.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Path.h"
 #include "platform/os/ReadFile.h"
@@ -49,7 +50,9 @@ std::optional<ImageData> ReadPngFromMemory(const std::uint8_t* bytes, std::size_
 
 std::optional<ImageData> ReadPng(std::string_view path, const ImageLimits& limits) {
   std::string bytes;
-  if (os::ReadFile(path, bytes, os::kMaxReadFileBytes) != os::ReadFileResult::Ok) return std::nullopt;
+  const os::ReadFileResult read = os::ReadFile(path, bytes, os::kMaxReadFileBytes);
+  if (read == os::ReadFileResult::CannotOpen) os::ReportMissingFile(path);
+  if (read != os::ReadFileResult::Ok) return std::nullopt;
   return ReadPngFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), limits, path);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Gl.h"
 #include "platform/gfx/Types.h"
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 #include "platform/os/ReadFile.h"
 
@@ -17,6 +18,7 @@ std::unique_ptr<Mesh> Mesh::LoadX(std::string_view path, std::vector<Material>* 
   std::string text;
   const os::ReadFileResult read = os::ReadFile(path, text);
   if (read != os::ReadFileResult::Ok) {
+    if (read == os::ReadFileResult::CannotOpen) os::ReportMissingFile(path);
     if (error != nullptr) *error = read == os::ReadFileResult::CannotOpen ? "no such file" : os::ReadFileErrorText(read);
     return nullptr;
   }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/os/MissingFile.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Path.h"
 #include "platform/os/ReadFile.h"
@@ -395,6 +396,7 @@ int LoadScriptFile(lua_State* L, std::string_view path) {
   std::string text;
   const os::ReadFileResult read = os::ReadFile(path, text);
   if (read == os::ReadFileResult::CannotOpen) {
+    os::ReportMissingFile(path);
     lua_pushfstring(L, "cannot open %s", shown.c_str());
     return LUA_ERRFILE;
   }

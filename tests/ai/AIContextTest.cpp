@@ -276,6 +276,19 @@ TEST(AIContextTest, BrokenScriptsAnswerTheFirstLegalMove) {
   }
 }
 
+TEST(AIContextTest, AMissingScriptIsNamedOnStderrOnce) {
+  ScriptFolder f;
+  const CGame_Rules r = StartRules();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) {
+    CGame_AIContext c;
+    aitest::SetupFrom(c, r);
+    os::DebugCapture capture;
+    c.Run("scripts\\ai\\absent_level.lua");
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Pellory: cannot open data file scripts/ai/absent_level.lua\n");
+}
+
 TEST(AIContextTest, ScriptPathsOutsideTheDataFolderAreRefused) {
   ScriptFolder f;
   f.Write("sub/ai.lua", "function move() return 6, 5 end");

@@ -60,11 +60,14 @@ void MoveContours(std::vector<Contour>& cs, V2 d, V2 scale = {1, 1}) {
 // Plain shapes
 
 void MakeShapes() {
-  Mesh sphere = Sphere(1, 48, 32, SphereUv::LongitudeLatitude, false);
+  // The board's beads are about 46 pixels across at 1280 x 720 and drawn up to five times a
+  // frame each: 624 triangles keep the outline round to a fraction of a pixel, and the
+  // per-pixel lighting of the effects does the rest.
+  Mesh sphere = Sphere(1, 24, 14, SphereUv::LongitudeLatitude, false);
   sphere.materials[0] = Mat(1, 1, 1, 40);
   Save("sphere.x", sphere);
 
-  Mesh uzu = Sphere(1, 48, 32, SphereUv::FrontPlanar, false);
+  Mesh uzu = Sphere(1, 24, 14, SphereUv::FrontPlanar, false);
   uzu.materials[0] = Mat(1, 1, 1, 40, "sphere_uzu.png");
   Save("sphere_uzu.x", uzu);
 
@@ -207,7 +210,7 @@ void MakeLogos(const Font& font) {
   MoveContours(all, {-(lo.x + hi.x) / 2, 0});
   Save("logo_halvane.x", TextSolid(all, 0.5, "logo_halvane_face.png", "logo_halvane_side.png"), 0.3, 0.2);
   Save("title_halvane.x",
-       TextSolid(TextLine(font, U"HALVANE", 0.6, 0.05), 0.15, "logo_halvane_face.png", "logo_halvane_side.png"));
+       TextSolid(TextLine(font, U"HALVANE", 0.6, 0.05), 0.15, "title_halvane_face.png", "title_halvane_side.png"));
 
   // The game's title: the name over a row of chips caught turning, from face-on to edge-on and back.
   auto shape = TextLine(font, U"Pellory", 3.0, 0.05);

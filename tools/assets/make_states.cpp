@@ -29,9 +29,9 @@ struct Scene {
 // The title looks a little up into the sky, the menu straight out over the water, the game
 // (whose board stands in front) a little higher.
 constexpr Scene kScenes[3] = {
-    {"title", {{0, 1, -12}, {0, 2, 10}, {0, 1, 0}}},
+    {"title", {{0, 1, -12}, {0, 2.6, 10}, {0, 1, 0}}},
     {"menu", {{0, 1.2, -12}, {0, 1.8, 10}, {0, 1, 0}}},
-    {"game", {{0, 1, -12}, {0, 2.4, 10}, {0, 1, 0}}},
+    {"game", {{0, 1, -12}, {0, 3, 10}, {0, 1, 0}}},
 };
 
 CScene03State Make(const Scene& scene, const Preset& preset) {
@@ -39,11 +39,11 @@ CScene03State Make(const Scene& scene, const Preset& preset) {
   s.Set(6, static_cast<double>(static_cast<float>(preset.emission)));
   s.Set(25, static_cast<double>(static_cast<float>(preset.drops)));
   // The environment pass (the clouds seen from below, for the water's reflection): the puffs'
-  // undersides a little darker, no fog within the map's reach.
+  // undersides a little darker than their tops, no fog within the map's reach.
   s.Set(26, 60);
   s.Set(27, 40);
   for (int i = 0; i < 3; ++i) {
-    s.Set(28 + i, 0.55);
+    s.Set(28 + i, 0.8);
     s.Set(31 + i, s.Get(2 + i));
     s.Set(34 + i, scene.camera.eye[i]);
     s.Set(37 + i, scene.camera.at[i]);

@@ -99,7 +99,10 @@ TEST_F(EffectScriptTest, AFailedScriptKeepsWhatItDescribedAndLogsTheError) {
 }
 
 TEST_F(EffectScriptTest, AMissingFileIsLoggedAndAddsNothing) {
+  testing::internal::CaptureStderr();
   ExecEffectScriptAt("scripts\\effect\\none.lua", Vector3(1, 1, 1), &ctx);
+  ExecEffectScriptAt("scripts\\effect\\none.lua", Vector3(1, 1, 1), &ctx);  // named once
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Pellory: cannot open data file scripts/effect/none.lua\n");
   EXPECT_EQ(tasks.GetTaskCount(), 0);
   EXPECT_EQ(LogText().rfind("failed:ExecScript(scripts\\effect\\none.lua)\r\n", 0), 0u) << LogText();
 }

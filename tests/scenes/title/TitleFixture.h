@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/scene/CSceneManager.h"
 #include "scenes/title/CScene_Title.h"
@@ -13,6 +14,18 @@
 #include "support/SceneFixtures.h"
 
 namespace testsupport {
+
+// The game's title, with its task list open to the test.
+class InspectableTitle : public CScene_Title {
+public:
+  using IScene::GetTaskManager;
+};
+
+class InspectableTitleFactory : public ISceneFactory {
+public:
+  IScene* Create() override { return new InspectableTitle(); }
+  int GetID() override { return CScene_Title::kSceneId; }
+};
 
 class TitleTest : public ::testing::Test {
 protected:
@@ -26,8 +39,9 @@ protected:
                                    "\nResolutionHeight=" + std::to_string(height) +
                                    "\nOutputLog=1\nLogLevelMin=1\n" + extra);
   }
-  // The program with the stand-in logo; runs until the title's first tick is done.
-  void StartAtTitle(int width = 320, int height = 240, const std::string& extra = "") {
+  // The program with the stand-in logo; runs `ticks` ticks (by default until the title's first
+  // tick is done).
+  void StartAtTitle(int width = 320, int height = 240, const std::string& extra = "", int ticks = kTicksToTitle) {
     WriteSize(width, height, extra);
     h.Start([this](CSceneManager& manager) {
       manager.AddSceneFactory(new JournalSceneFactory(0, &journal, [](JournalScene* scene) {
@@ -35,11 +49,24 @@ protected:
           ctx->sceneManager->RequestChange(1, 0, 1, 1, 1);
         };
       }));
-      manager.AddSceneFactory(new CSceneFactory_Title);
+      manager.AddSceneFactory(new InspectableTitleFactory);
     });
-    h.Tick(kTicksToTitle);
+    h.Tick(ticks);
   }
-  CScene_Title* Title() const { return dynamic_cast<CScene_Title*>(h.CurrentScene()); }
+  InspectableTitle* Title() const { return dynamic_cast<InspectableTitle*>(h.CurrentScene()); }
+  // The title's tasks of that type id, in list order.
+  std::vector<Vantor::Task::ITask*> TasksOfType(int typeId) const {
+    std::vector<Vantor::Task::ITask*> out;
+    CTaskManager* tasks = Title() != nullptr ? Title()->GetTaskManager() : nullptr;
+    for (int i = 0; tasks != nullptr && i < tasks->GetTaskCount(); ++i) {
+      if (tasks->GetTask(i)->GetTypeId() == typeId) out.push_back(tasks->GetTask(i));
+    }
+    return out;
+  }
+  // Replaces one of the title's scripts for this test (before Start, or between runs).
+  void WriteScript(const std::string& name, const std::string& text) { h.WriteFile("scripts/title/" + name, text); }
+  // A push of player 1's Button01: down for one tick, up for one tick.
+  void Push() { h.PressKey(kButton01Key); }
   std::string CurrentSceneName() const {
     IScene* scene = h.CurrentScene();
     return scene != nullptr ? scene->GetName() : "";
