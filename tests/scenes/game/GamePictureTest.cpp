@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "GamePictureFixture.h"
+#include "support/GamePicture.h"
 #include "framework/clouds/CCloudScene.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/Random.h"

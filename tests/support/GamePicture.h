@@ -28,8 +28,8 @@
 #include "scenes/game/GamePasses.h"
 #include "scenes/game/GameResources.h"
 #include "scenes/game/IGame_PassDrawable.h"
-#include "support/GlContext.h"
-#include "support/Pixels.h"
+#include "GlContext.h"
+#include "Pixels.h"
 
 namespace gametest {
 
