@@ -35,7 +35,7 @@ void LoadResources(const CUpdateContext* ctx) {
     effects->CreateEffect("materials\\Gaussian.obj", kGaussianEffect, kEffectLoadMode);
     effects->CreateEffect("materials\\Title_Shadow.obj", kShadowEffect, kEffectLoadMode);
   }
-  if (CSoundManager* sounds = ctx->soundManager) sounds->CreateSound("sounds\\cursor8.wav", kCursorSound);
+  if (Vantor::CSoundManager* sounds = ctx->soundManager) sounds->CreateSound("sounds\\cursor8.wav", kCursorSound);
 }
 
 void ReleaseResources(const CUpdateContext* ctx) {
@@ -49,7 +49,7 @@ void ReleaseResources(const CUpdateContext* ctx) {
   if (Vantor::CEffectManager* effects = ctx->effectManager) {
     for (const char* name : {kPlateEffect, kLogoEffect, kGaussianEffect, kShadowEffect}) effects->RemoveEffect(name);
   }
-  if (CSoundManager* sounds = ctx->soundManager) sounds->RemoveSound(kCursorSound);
+  if (Vantor::CSoundManager* sounds = ctx->soundManager) sounds->RemoveSound(kCursorSound);
 }
 
 void InitCloudScene(const CUpdateContext* /*ctx*/) {}
