@@ -29,7 +29,8 @@ TEST_F(CloudSceneDraw, TheTitleBackgroundAfterFiveHundredTicks) {
   Draw();
   const auto rgba = device->ReadPixels(*target->GetSurface());
   gfx::ImageData frame{640, 480, rgba};
-  EXPECT_TRUE(testsupport::MatchesGolden(frame, "framework/golden/cloud_background.png"));
+  EXPECT_TRUE(testsupport::MatchesGolden(frame, "framework/golden/cloud_background.png",
+      {testsupport::NotAt(0, 0, 0, 0, 0), testsupport::NotAt(320, 240, 0, 0, 0), testsupport::NotAt(639, 479, 0, 0, 0)}));
 }
 
 }  // namespace
