@@ -12,7 +12,7 @@
 #include "framework/base/CGameContext.h"
 #include "framework/base/Log.h"
 #include "framework/clouds/CCloudScene.h"
-#include "framework/effect/CEffectElement.h"
+#include "framework/effect/DrawEffectElements.h"
 #include "platform/gfx/Device.h"
 #include "scenes/common/BlurAndShadow.h"
 #include "scenes/game/GamePassRoles.h"
@@ -120,11 +120,6 @@ void ForEachOfType(const CDrawContext* dc, int typeId, F fn) {
     ITask* task = tasks->GetTask(i);
     if (task != nullptr && task->GetTypeId() == typeId) fn(task);
   }
-}
-bool IsEffectElement(int typeId) { return typeId >= Effect::kTypeIdCircle && typeId <= Effect::kTypeIdModel; }
-bool IsFlagged(ITask* task) {
-  auto* element = dynamic_cast<Effect::IEffectElement*>(task);
-  return element != nullptr && (element->drawFlags & 1) != 0;
 }
 
 // A full-target quad in clip space shifted by (-dx, +dy), drawn into the current target.
@@ -237,50 +232,13 @@ void DrawEffectPass(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0)
   CTaskManager* tasks = dc->taskManager;
   if (tasks == nullptr) return;
 
-  auto alphaTest = [&](bool on) {
-    device->SetRenderState(RenderState::AlphaTestEnable, on ? 1 : 0);
-    if (on) {
-      device->SetRenderState(RenderState::AlphaFunc, gfx::CompareGreaterEqual);
-      device->SetRenderState(RenderState::AlphaRef, 0x80);
-    }
-  };
-  auto stencil = [&](bool on) { device->SetRenderState(RenderState::StencilEnable, on ? 1 : 0); };
-  for (int i = 0; i < tasks->GetTaskCount(); ++i) {
-    ITask* task = tasks->GetTask(i);
-    if (task == nullptr || !IsEffectElement(task->GetTypeId())) continue;
-    if (IsFlagged(task)) {
-      if (task->GetTypeId() == Effect::kTypeIdSprite) {
-        // The sprite marks only where it is at least half opaque, then draws its colour.
-        alphaTest(true);
-        device->SetRenderState(RenderState::ColourWriteEnable, 0);
-        stencil(true);
-        DrawOf(task, &copy);
-        alphaTest(false);
-        device->SetRenderState(RenderState::ColourWriteEnable, gfx::ColourWriteAll);
-        stencil(false);
-        DrawOf(task, &copy);
-      } else {
-        alphaTest(false);
-        stencil(true);
-        DrawOf(task, &copy);
-      }
-    } else {
-      alphaTest(false);
-      stencil(false);
-      DrawOf(task, &copy);
-    }
-    alphaTest(false);
-    stencil(false);
-  }
+  Effect::DrawEffectElements(*tasks, copy, Effect::ElementPass::StencilMarked);
 
-  alphaTest(false);
-  stencil(false);
+  device->SetRenderState(RenderState::AlphaTestEnable, 0);
+  device->SetRenderState(RenderState::StencilEnable, 0);
   SetMarkingValues(device);
   if (!SetTarget(device, shadow0)) return;
-  for (int i = 0; i < tasks->GetTaskCount(); ++i) {
-    ITask* task = tasks->GetTask(i);
-    if (task != nullptr && IsEffectElement(task->GetTypeId()) && IsFlagged(task)) DrawOf(task, &copy);
-  }
+  Effect::DrawEffectElements(*tasks, copy, Effect::ElementPass::MarkedAgain);
 }
 
 void ComposeGlare(const CDrawContext* dc, CImage* backBuffer, CImage* glare0, CImage* glare1) {
