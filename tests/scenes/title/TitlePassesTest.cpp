@@ -134,7 +134,8 @@ TEST_F(TitleTest, TheTitleScreenAtAFixedFrame) {
   StartAtTitle(640, 480);
   h.Tick(180 - h.Ticks());
   const gfx::ImageData frame = h.Screen();
-  EXPECT_TRUE(testsupport::MatchesGolden(frame, "scenes/golden/title_screen.png"));
+  EXPECT_TRUE(testsupport::MatchesGolden(frame, "scenes/golden/title_screen.png",
+      {testsupport::NotAt(0, 0, 0, 0, 0), testsupport::NotAt(frame.width / 2, frame.height / 2, 0, 0, 0)}));
   // A few pixels whose colours are known: the name's white face, the red chip on the left, the
   // yellow one on the right, the blue sky in a corner.
   const Rgba face = PixelAt(frame, 118, 150), red = PixelAt(frame, 165, 249), yellow = PixelAt(frame, 474, 249),
