@@ -1,13 +1,12 @@
 #include "scenes/game/GameResources.h"
 
-#include <cstdio>
-
 #include "engine/graphics/CEffectManager.h"
 #include "engine/graphics/CImageManager.h"
 #include "engine/graphics/CModelManager.h"
 #include "engine/sound/CSoundManager.h"
 #include "framework/base/CUpdateContext.h"
 #include "framework/base/Log.h"
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 
 namespace GameScene {
@@ -68,11 +67,12 @@ constexpr NamedFile kSounds[] = {
     {"others_09_hakushu", "sounds\\others_09_hakushu_dynamic.wav"},
 };
 
-// The player's install lacks a file the game scene needs: say so where the player looks.
+// The player's install lacks a file the game scene needs: say so where the player looks (once
+// per file, with the loaders' own report) and in the log, with the resource's name.
 void ReportIfMissing(const NamedFile& file) {
   if (os::FileExists(file.path)) return;
   const std::string native = os::ToNativePath(file.path);
-  std::fprintf(stderr, "Pellory: missing file %s (resource \"%s\")\n", native.c_str(), file.name);
+  os::ReportMissingFile(file.path);
   LogF(1, "missing file %s (resource \"%s\")\n", native.c_str(), file.name);
 }
 
