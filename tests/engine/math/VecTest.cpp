@@ -4,12 +4,16 @@
 #include "engine/math/Vec3d.h"
 #include "engine/math/Vec4d.h"
 
+using Vantor::Vec2d;
+using Vantor::Vec3d;
+using Vantor::Vec4d;
+
 // Every component is checked on its own, with values that no swap or copy of another component
 // could give.
 TEST(Vec, DefaultsAreZeroAndConstructorsTakeComponentsInOrder) {
   const Vec2d a;
   const Vec3d b;
-  const Vantor::Vec4d c;
+  const Vec4d c;
   EXPECT_EQ(a.x, 0.0);
   EXPECT_EQ(a.y, 0.0);
   EXPECT_EQ(b.x, 0.0);
