@@ -9,6 +9,7 @@
 #include "ai/CGame_AILibrary.h"
 #include "framework/base/Log.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 
 CGame_AIContext::CGame_AIContext() = default;
@@ -177,6 +178,7 @@ CGame_Pos CGame_AIContext::Run(const std::string& scriptName) {
   const std::string path = os::CurrentDirectory() + "/" + os::ToNativePath(scriptName);
   std::string source;
   if (!ReadFile(path, source)) {
+    if (!os::FileExists(path)) os::ReportMissingFile(scriptName);
     ReportFailure(scriptName, "cannot read the script file");
   } else {
     const std::string chunkName = "@" + scriptName;

@@ -39,11 +39,15 @@ int CheckIndex(lua_State* L, int arg, int count) {
   return static_cast<int>(v);
 }
 
-// A playing cell coordinate 1..8.
-int CheckCell(lua_State* L, int arg) {
+// A cell coordinate that a script hands over to be stored (an evaluation, a book move): any
+// value is accepted, since nothing indexes the board with it. False only for a value that a
+// stored cell cannot hold: beyond 32 bits, or so far out that the book's mirror image (9 - v)
+// would overflow.
+bool CheckStoredCoord(lua_State* L, int arg, int& out) {
   const int64_t v = CheckInteger(L, arg);
-  if (v < 1 || v > 8) luaL_argerror(L, arg, "cell out of range");
-  return static_cast<int>(v);
+  if (v < INT32_MIN + 10 || v > INT32_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
 }
 
 bool InRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
@@ -90,8 +94,9 @@ int L_MarkEvaluate(lua_State* L) {
   CGame_Evaluate e;
   e.value = CheckInt32(L, 1);
   if (lua_gettop(L) == 3) {
-    e.pos.x = CheckCell(L, 2);
-    e.pos.y = CheckCell(L, 3);
+    const bool storedX = CheckStoredCoord(L, 2, e.pos.x);
+    const bool storedY = CheckStoredCoord(L, 3, e.pos.y);
+    if (!storedX || !storedY) return 0;
   } else {
     RequireTurn(L, c);
     e.pos = c.GetHistory().GetLastTurnPos(0);
@@ -221,12 +226,15 @@ int L_AddTheory(lua_State* L) {
   if (n > (lua_gettop(L) - 1) / 2) luaL_argerror(L, 1, "more moves than given");
   std::vector<CGame_Pos> line;
   line.reserve(static_cast<size_t>(n));
+  bool stored = true;
   for (int k = 0; k < n; ++k) {
-    const int x = CheckCell(L, 2 + 2 * k);
-    const int y = CheckCell(L, 3 + 2 * k);
-    line.push_back({x, y});
+    CGame_Pos p;
+    const bool storedX = CheckStoredCoord(L, 2 + 2 * k, p.x);
+    const bool storedY = CheckStoredCoord(L, 3 + 2 * k, p.y);
+    stored = stored && storedX && storedY;
+    line.push_back(p);
   }
-  Ctx(L).AddTheory(line);
+  if (stored) Ctx(L).AddTheory(line);
   return 0;
 }
 

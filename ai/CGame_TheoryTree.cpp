@@ -11,7 +11,7 @@ CGame_TheoryTree::~CGame_TheoryTree() {
     // Its sibling chain goes below its child subtree on the stack, so the subtree goes first.
     if (node->sibling) pending.push_back(std::move(node->sibling));
     if (node->child) pending.push_back(std::move(node->child));
-    Log("destruct node\n", 1);
+    Log("destruct node\r\n", 1);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/os/DebugOutput.h"
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 
 namespace Vantor {
@@ -17,8 +18,10 @@ COggFile::~COggFile() { Close(); }
 int COggFile::Open(const std::string& path) {
   Close();
   const std::string native = os::ToNativePath(path);
-  if (ov_fopen(native.c_str(), file_.get()) != 0) {
+  const int opened = ov_fopen(native.c_str(), file_.get());
+  if (opened != 0) {
     std::memset(file_.get(), 0, sizeof(OggVorbis_File));
+    if (opened == -1) os::ReportMissingFile(path);  // the file itself could not be opened
     os::DebugOutput("failed:Open\n");
     return -1;
   }

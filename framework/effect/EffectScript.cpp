@@ -70,14 +70,13 @@ Vector3 CheckVector(lua_State* L, int arg) {
   return Vector3(x, y, z);
 }
 
-// Alpha, red, green, blue from four integers, each kept to 0..255.
+// Alpha, red, green, blue from four integers, each reduced to its low eight bits (256 gives 0,
+// -1 gives 255).
 Color CheckColor(lua_State* L, int arg) {
   Color c = 0;
   for (int i = 0; i < 4; ++i) {
-    lua_Integer v = luaL_checkinteger(L, arg + i);
-    if (v < 0) v = 0;
-    if (v > 255) v = 255;
-    c = (c << 8) | static_cast<Color>(v);
+    const lua_Integer v = luaL_checkinteger(L, arg + i);
+    c = (c << 8) | (static_cast<Color>(v) & 0xFFu);
   }
   return c;
 }

@@ -1,28 +1,27 @@
 #include "framework/input/CMyGameInput.h"
 
 #include "engine/input/CInputDevice.h"
+#include "engine/input/InputCode.h"
 
 namespace {
 
 enum class Query { Held, Triggered };
 
 // An input code against the device's current state.
-bool TestCode(const CInputDevice& device, int code, Query query) {
-  if (code < 0) return false;
+bool TestCode(const CInputDevice& device, InputCode code, Query query) {
   const bool held = query == Query::Held;
-  if (code < 256) return held ? device.IsKeyDown(code) : device.IsKeyTriggered(code);
-  const int pad = code / 256 - 1;
-  const int sub = code - 256 * (pad + 1);
-  switch (sub) {
-    case 8: return held ? device.IsPadUp(pad) : device.IsPadUpTriggered(pad);
-    case 2: return held ? device.IsPadDown(pad) : device.IsPadDownTriggered(pad);
-    case 4: return held ? device.IsPadLeft(pad) : device.IsPadLeftTriggered(pad);
-    case 6: return held ? device.IsPadRight(pad) : device.IsPadRightTriggered(pad);
-    default: {
-      const int button = sub - 128;  // below 128: negative, names nothing
-      return held ? device.IsPadButton(pad, button) : device.IsPadButtonTriggered(pad, button);
-    }
+  const inputcode::Decoded d = inputcode::Decode(code);
+  switch (d.kind) {
+    case inputcode::Kind::Key: return held ? device.IsKeyDown(d.index) : device.IsKeyTriggered(d.index);
+    case inputcode::Kind::PadUp: return held ? device.IsPadUp(d.pad) : device.IsPadUpTriggered(d.pad);
+    case inputcode::Kind::PadDown: return held ? device.IsPadDown(d.pad) : device.IsPadDownTriggered(d.pad);
+    case inputcode::Kind::PadLeft: return held ? device.IsPadLeft(d.pad) : device.IsPadLeftTriggered(d.pad);
+    case inputcode::Kind::PadRight: return held ? device.IsPadRight(d.pad) : device.IsPadRightTriggered(d.pad);
+    case inputcode::Kind::PadButton:
+      return held ? device.IsPadButton(d.pad, d.index) : device.IsPadButtonTriggered(d.pad, d.index);
+    case inputcode::Kind::None: break;
   }
+  return false;
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 // The game's input: two players with six bindings each (up, down, left, right, Button01,
 // Button02) given as input codes, hold counters, went-down tests and direction auto-repeat.
 //
-// Input codes: below 256 a keyboard scan code; otherwise 256 x (pad + 1) plus 8 up, 2 down,
-// 4 left, 6 right, or 128 + button. Anything else names nothing that can be down.
+// The bindings are input codes (engine/input/InputCode.h).
 #include <array>
 
 #include "engine/input/IInputGame.h"

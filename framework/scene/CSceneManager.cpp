@@ -35,7 +35,8 @@ bool CSceneManager::HasTransitionFactory(int id) {
 }
 
 void CSceneManager::RequestChange(int sceneId, int outId, int outFrames, int inId, int inFrames) {
-  if (!HasSceneFactory(sceneId) || !HasTransitionFactory(outId) || !HasTransitionFactory(inId)) {
+  // An unknown in-transition is no reason to refuse: the new scene then comes in without one.
+  if (!HasSceneFactory(sceneId) || !HasTransitionFactory(outId)) {
     LogF(1, "failed:RequestChange(scene %d, out %d, in %d)\n", sceneId, outId, inId);
     return;
   }

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 
 int LoadLuaFile(lua_State* L, const char* path) {
   std::FILE* f = os::OpenPath(path, "rb");
   if (f == nullptr) {
+    os::ReportMissingFile(path);
     lua_pushfstring(L, "cannot open %s", path);
     return LUA_ERRFILE;
   }

@@ -1,5 +1,6 @@
 #include "platform/audio/RiffFile.h"
 
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 
 namespace audio {
@@ -13,7 +14,10 @@ uint32_t Le32(const uint8_t* p) {
 
 std::unique_ptr<RiffFile> RiffFile::Open(std::string_view path) {
   std::FILE* f = os::OpenPath(path, "rb");
-  if (f == nullptr) return nullptr;
+  if (f == nullptr) {
+    os::ReportMissingFile(path);
+    return nullptr;
+  }
   return std::unique_ptr<RiffFile>(new RiffFile(f));
 }
 

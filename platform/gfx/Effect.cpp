@@ -9,6 +9,7 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Gl.h"
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 
 namespace gfx {
@@ -462,6 +463,7 @@ std::unique_ptr<Effect> Effect::Load(Device& device, std::string_view path, cons
                                      std::string* errors) {
   std::FILE* f = os::OpenPath(path, "rb");
   if (f == nullptr) {
+    os::ReportMissingFile(path);
     if (errors != nullptr) *errors = std::string(path) + ": cannot open the file";
     return Empty(device, name);
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 
 namespace gfx {
@@ -19,7 +20,10 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::optional<ImageData> ReadPng(std::string_view path) {
   FilePtr file(os::OpenPath(path, "rb"));
-  if (!file) return std::nullopt;
+  if (!file) {
+    os::ReportMissingFile(path);
+    return std::nullopt;
+  }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_stdio(&image, file.get())) return std::nullopt;

@@ -12,6 +12,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Gl.h"
 #include "platform/gfx/Types.h"
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 
 namespace gfx {
@@ -20,6 +21,7 @@ std::unique_ptr<Mesh> Mesh::LoadX(std::string_view path, std::vector<Material>* 
   if (materials != nullptr) materials->clear();
   std::string native = os::ToNativePath(path);
   if (!os::FileExists(path)) {
+    os::ReportMissingFile(path);
     if (error != nullptr) *error = "no such file";
     return nullptr;
   }

@@ -13,6 +13,7 @@ Keyboard::Keyboard(const os::Window* window)
         const int code = ScanCodeFromSdl(e.key.keysym.scancode);
         if (code == 0) return;
         keys_[code] = e.type == SDL_KEYDOWN ? 0x80 : 0x00;
+        if (e.type == SDL_KEYDOWN) pressed_[code] = true;
       }) {}
 
 bool PostKeyEvent(int scanCode, bool down) {
@@ -25,10 +26,16 @@ bool PostKeyEvent(int scanCode, bool down) {
   return SDL_PushEvent(&e) == 1;
 }
 
-bool Keyboard::Read(KeyBytes& out) const {
-  if (window_ != nullptr && !window_->IsForeground()) return false;
-  out = keys_;
-  return true;
+bool Keyboard::Read(KeyBytes& out) {
+  const bool inFront = window_ == nullptr || window_->IsForeground();
+  if (inFront) {
+    out = keys_;
+    for (size_t k = 0; k < out.size(); ++k) {
+      if (pressed_[k]) out[k] = 0x80;
+    }
+  }
+  pressed_.fill(false);
+  return inFront;
 }
 
 }  // namespace input

@@ -31,7 +31,10 @@ Mouse::Mouse(const os::Window* window)
             windowX_ = e.button.x;
             windowY_ = e.button.y;
             const int slot = MouseButtonSlot(e.button.button);
-            if (slot >= 0) buttons_[slot] = e.type == SDL_MOUSEBUTTONDOWN;
+            if (slot >= 0) {
+              buttons_[slot] = e.type == SDL_MOUSEBUTTONDOWN;
+              if (buttons_[slot]) pressed_[slot] = true;
+            }
             break;
           }
           case SDL_MOUSEWHEEL: {
@@ -54,7 +57,9 @@ bool HasGlobalMouse() {
 }
 }  // namespace
 
-bool Mouse::Read(MouseReading& out) const {
+bool Mouse::Read(MouseReading& out) {
+  const std::array<bool, 8> pressed = pressed_;
+  pressed_.fill(false);
   if (window_ != nullptr && !window_->IsForeground()) return false;
   if (window_ != nullptr) {
     int x = windowX_, y = windowY_;
@@ -71,7 +76,7 @@ bool Mouse::Read(MouseReading& out) const {
     out.y = windowY_;
   }
   out.wheel = wheel_;
-  out.buttons = buttons_;
+  for (size_t b = 0; b < out.buttons.size(); ++b) out.buttons[b] = buttons_[b] || pressed[b];
   return true;
 }
 

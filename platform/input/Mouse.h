@@ -3,7 +3,8 @@
 // of the back buffer (scaled when the window and the back buffer differ; on X11 read from the
 // desktop cursor, so it may lie outside the client area), the wheel as a running
 // total (120 per notch, positive away from the user) and 8 buttons (left, right, middle, then
-// the extra ones). Reading fails while the window is not the foreground window.
+// the extra ones; a button pressed since the last read reads as pressed even when it was let go
+// in between). Reading fails while the window is not the foreground window.
 #include <array>
 
 #include "platform/os/Events.h"
@@ -27,7 +28,9 @@ public:
   Mouse(const Mouse&) = delete;
   Mouse& operator=(const Mouse&) = delete;
 
-  bool Read(MouseReading& out) const;
+  // False (out untouched) when the window is not in front; either way the presses seen so far
+  // are taken.
+  bool Read(MouseReading& out);
 
 private:
   const os::Window* window_;
@@ -35,6 +38,7 @@ private:
   int windowY_ = 0;
   int wheel_ = 0;
   std::array<bool, 8> buttons_{};
+  std::array<bool, 8> pressed_{};  // went down since the last read
   os::EventSubscription subscription_;
 };
 

@@ -35,7 +35,9 @@ Pad::~Pad() {
   if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
 }
 
-bool Pad::Read(const os::Window* window, PadReading& out) const {
+bool Pad::Read(const os::Window* window, PadReading& out) {
+  const std::array<bool, 128> pressed = pressed_;
+  pressed_.fill(false);
   if (window != nullptr && !window->IsForeground()) return false;
   if (joystick_ == nullptr || !SDL_JoystickGetAttached(joystick_)) return false;
   const int axes = SDL_JoystickNumAxes(joystick_);
@@ -43,7 +45,7 @@ bool Pad::Read(const os::Window* window, PadReading& out) const {
   out.y = axes > 1 ? ScaleAxis(SDL_JoystickGetAxis(joystick_, 1)) : 0;
   const int buttons = SDL_JoystickNumButtons(joystick_);
   for (int b = 0; b < 128; ++b) {
-    out.buttons[b] = b < buttons && SDL_JoystickGetButton(joystick_, b) != 0;
+    out.buttons[b] = pressed[b] || (b < buttons && SDL_JoystickGetButton(joystick_, b) != 0);
   }
   const int hats = SDL_JoystickNumHats(joystick_);
   for (int h = 0; h < 4; ++h) {
@@ -76,6 +78,13 @@ PadSet::PadSet() {
     std::snprintf(product, sizeof product, "%04x:%04x", SDL_JoystickGetVendor(js),
                   SDL_JoystickGetProduct(js));
     pad->product_ = product;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(js);
+    Pad* target = pad.get();
+    pad->subscription_ = os::EventSubscription([target, id](const SDL_Event& e) {
+      if (e.type == SDL_JOYBUTTONDOWN && e.jbutton.which == id && e.jbutton.button < 128) {
+        target->pressed_[e.jbutton.button] = true;
+      }
+    });
     os::DebugOutputF("%s : %s\n", pad->name_.c_str(), pad->product_.c_str());
     pads_.push_back(std::move(pad));
   }

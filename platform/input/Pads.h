@@ -1,13 +1,16 @@
 #pragma once
 // Game controllers: SDL joysticks in index order, opened at set-up (pads plugged in later are
 // not seen). Axes on -1000..1000, 128 buttons, 4 hats as hundredths of degrees clockwise from up
-// (centred: 0xFFFFFFFF). Reading fails while the window is not the foreground window or the
-// pad is gone.
+// (centred: 0xFFFFFFFF); a button pressed since the last read (seen in SDL's button events)
+// reads as pressed even when it was let go in between. Reading fails while the window is not
+// the foreground window or the pad is gone.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/os/Events.h"
 
 struct _SDL_Joystick;
 
@@ -39,7 +42,9 @@ public:
 
   const std::string& Name() const { return name_; }
   const std::string& Product() const { return product_; }
-  bool Read(const os::Window* window, PadReading& out) const;
+  // False (out untouched) when the window is not in front or the pad is gone; either way the
+  // presses seen so far are taken.
+  bool Read(const os::Window* window, PadReading& out);
 
 private:
   friend class PadSet;
@@ -47,6 +52,8 @@ private:
   _SDL_Joystick* joystick_ = nullptr;
   std::string name_;
   std::string product_;
+  std::array<bool, 128> pressed_{};  // went down since the last read
+  os::EventSubscription subscription_;
 };
 
 // Keeps SDL's joystick subsystem up and owns the pads it opened.
@@ -62,6 +69,7 @@ public:
   bool Ok() const { return ok_; }
   size_t Count() const { return pads_.size(); }
   const Pad& At(size_t i) const { return *pads_[i]; }
+  Pad& At(size_t i) { return *pads_[i]; }
   // Brings SDL's joystick state up to date (once per poll, before reading the pads).
   void Refresh() const;
 

@@ -147,10 +147,8 @@ TEST(AIContextTest, OutOfRangeArgumentsRaiseErrorsAndLeaveTheContextIntact) {
         { AI.GetHistoryPos, 0, 2 }, { AI.GetHistoryPos, 2, 0 }, { AI.GetHistoryPos, big, 0 },
         { AI.GetHistoryPos, 0, big + 1 }, { AI.GetHistoryChip, 2 }, { AI.GetHistoryChip, big },
         { AI.GetPutable, 5 }, { AI.GetPutable, -1 }, { AI.GetPutable, big }, { AI.GetPutable, 0/0 },
-        { AI.MarkEvaluate, 1, 0, 5 }, { AI.MarkEvaluate, 1, 5, 9 }, { AI.MarkEvaluate, 1, big + 5, 5 },
-        { AI.MarkEvaluate, big, 5, 5 }, { AI.MarkEvaluate },
-        { AI.AddTheory, 2, 6, 5, 6 }, { AI.AddTheory, 1, 0, 5 }, { AI.AddTheory, 1, big + 6, 5 },
-        { AI.AddTheory, big },
+        { AI.MarkEvaluate, big, 5, 5 }, { AI.MarkEvaluate }, { AI.MarkEvaluate, 1, "x", 5 },
+        { AI.AddTheory, 2, 6, 5, 6 }, { AI.AddTheory, big }, { AI.AddTheory, 1, 6, {} },
         { AI.GetPutable, "x" }, { AI.GetChip, {} , 1 }, { AI.PrintLog, "t", big },
         { AI.PutAndFlip }, { AI.CheckFixed, "red" },
       }
@@ -185,6 +183,40 @@ TEST(AIContextTest, OutOfRangeArgumentsRaiseErrorsAndLeaveTheContextIntact) {
   c.GetEvaluates(e);
   EXPECT_TRUE(e.empty());
   EXPECT_EQ(c.GetScoreTable(), nullptr);
+}
+
+// Evaluations and book moves are stored, not looked up on the board: any cell is taken as
+// given. A cell that no stored cell can hold is skipped without an error.
+TEST(AIContextTest, EvaluationsAndBookMovesTakeAnyCell) {
+  ScriptFolder f;
+  CGame_Rules r = StartRules();
+  aitest::Play(r, {{6, 5}});
+  CGame_AIContext c;
+  const CGame_Pos m = RunScript(f, R"(
+    function move()
+      local big = 4294967296
+      AI.MarkEvaluate(1, 0, 5)
+      AI.MarkEvaluate(2, 5, 9)
+      AI.MarkEvaluate(3, -40, 1000)
+      AI.MarkEvaluate(4, big + 5, 5)        -- skipped
+      AI.MarkEvaluate(5, 5, -big)           -- skipped
+      AI.MarkEvaluate(6, -2147483648, 5)    -- skipped: its mirror image has no int
+      AI.MarkEvaluate(7, 2147483647, -2147483638)
+      AI.AddTheory(2, 6, 5, 0, 12)
+      AI.AddTheory(2, 6, 5, big + 6, 5)     -- skipped as a whole
+      AI.AddTheory(2, 6, 5, 4, 6)
+      assert(AI.IsTheory(0, 12) and AI.IsTheory(4, 6) and not AI.IsTheory(6, 5))
+      return AI.GetPutable(0)
+    end)",
+                                r, &c);
+  EXPECT_EQ(m, r.GetPutable(0));
+  std::vector<CGame_Evaluate> e;
+  c.GetEvaluates(e);
+  EXPECT_EQ(e, (std::vector<CGame_Evaluate>{
+                   {{0, 5}, 1}, {{5, 9}, 2}, {{-40, 1000}, 3}, {{2147483647, -2147483638}, 7}}));
+  std::vector<CGame_Pos> next;
+  c.GetTheoryCandidates(next);
+  EXPECT_EQ(next, (std::vector<CGame_Pos>{{0, 12}, {4, 6}}));
 }
 
 TEST(AIContextTest, ErrorsWithoutATurn) {
@@ -242,6 +274,19 @@ TEST(AIContextTest, BrokenScriptsAnswerTheFirstLegalMove) {
     EXPECT_TRUE(capture.Contains(bc.expected)) << capture.Text();
     EXPECT_EQ(capture.Contains("LUA_ERRRUN\n"), bc.errRun) << capture.Text();
   }
+}
+
+TEST(AIContextTest, AMissingScriptIsNamedOnStderrOnce) {
+  ScriptFolder f;
+  const CGame_Rules r = StartRules();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) {
+    CGame_AIContext c;
+    aitest::SetupFrom(c, r);
+    os::DebugCapture capture;
+    c.Run("scripts\\ai\\absent_level.lua");
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Pellory: cannot open data file scripts/ai/absent_level.lua\n");
 }
 
 TEST(AIContextTest, ScriptPathsOutsideTheDataFolderAreRefused) {

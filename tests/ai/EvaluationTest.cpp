@@ -4,7 +4,9 @@
 
 #include "ai/CGame_Evaluation.h"
 #include "ai/CGame_TheoryTree.h"
+#include "framework/base/Log.h"
 #include "rules/CGame_Rules.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -120,6 +122,25 @@ TEST(EvaluationTest, TheoryLinesShareTheirBeginning) {
   out.clear();
   EXPECT_EQ(tree.GetNext(out, {{6, 5}, {4, 6}}), 2);
   EXPECT_EQ(out, (std::vector<CGame_Pos>{{3, 3}, {3, 5}}));
+}
+
+// The book's line is "destruct node\r\n"; the log's text mode turns its line feed into CR LF
+// as for every line, so each node destroyed leaves "destruct node\r\r\n" in the file.
+TEST(EvaluationTest, EveryDestroyedNodeWritesItsLogLine) {
+  testsupport::TempDir dir;
+  testsupport::ScopedChdir chdir(dir.Path());
+  ResetLogState();
+  SetLogOutput(true);
+  SetLogLevelMin(1);
+  {
+    CGame_TheoryTree tree;
+    tree.Add({{6, 5}, {4, 6}, {3, 3}});
+    tree.Add({{6, 5}, {6, 6}});  // four nodes in all
+  }
+  std::string expected;
+  for (int i = 0; i < 4; ++i) expected += "destruct node\r\r\n";
+  EXPECT_EQ(testsupport::ReadFile(dir.Path() / "log.txt"), expected);
+  ResetLogState();
 }
 
 TEST(EvaluationTest, LongLinesAndSiblingChainsAreDestroyedWithoutDeepRecursion) {

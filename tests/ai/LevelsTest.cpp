@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -14,7 +15,8 @@
 #include "ai/CGame_AIContext.h"
 #include "platform/os/DebugOutput.h"
 #include "rules/CGame_Rules.h"
-#include "tools/match/MatchGame.h"
+#include "ai/MatchGame.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -104,6 +106,45 @@ void ToBits(const CGame_Rules& r, uint64_t& me, uint64_t& op) {
   }
 }
 
+// A position from rows y = 1..8, each x = 1..8 (R red, Y yellow, - empty), with an empty history.
+CGame_AIContext* SetupFromText(CGame_AIContext& c, const char* cells, CGame_Chip turn, CGame_ChipBoard& board) {
+  board.Init();
+  int chips = 0;
+  for (int i = 0; i < 64; ++i) {
+    const char ch = cells[i];
+    const CGame_Chip chip = ch == 'R' ? kChipRed : ch == 'Y' ? kChipYellow : kChipEmpty;
+    board.Set(1 + i % 8, 1 + i / 8, chip);
+    chips += chip != kChipEmpty;
+  }
+  c.Setup(turn, chips - 4, board, CGame_History());
+  return &c;
+}
+
+void ToBits(const CGame_ChipBoard& b, CGame_Chip turn, uint64_t& me, uint64_t& op) {
+  me = op = 0;
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) {
+      const CGame_Chip c = b.Get(x, y);
+      if (c == turn) me |= uint64_t{1} << Bit(x, y);
+      else if (c != kChipEmpty) op |= uint64_t{1} << Bit(x, y);
+    }
+  }
+}
+
+// The exact final disc difference of the mover's move at sq.
+int ExactValueOf(uint64_t me, uint64_t op, int sq) {
+  const uint64_t f = Flips(me, op, sq);
+  return -Solve(op & ~f, me | f | (uint64_t{1} << sq), -65, 65, false);
+}
+
+// Every hint value of the exact endgame is the move's own final disc difference.
+void ExpectExactHints(const std::vector<CGame_Evaluate>& e, uint64_t me, uint64_t op, int legal) {
+  EXPECT_EQ(static_cast<int>(e.size()), legal);
+  for (const CGame_Evaluate& v : e) {
+    EXPECT_EQ(v.value, ExactValueOf(me, op, Bit(v.pos.x, v.pos.y))) << "move " << v.pos.x << "," << v.pos.y;
+  }
+}
+
 }  // namespace
 
 TEST(LevelsTest, EveryLevelAnswersLegalMovesWithHintsInRange) {
@@ -155,6 +196,95 @@ TEST(LevelsTest, StrongestLevelKeepsTheBestExactResultInTheEndgame) {
     ++checked;
   }
   EXPECT_EQ(checked, 6);
+}
+
+// The hint overlay marks the moves of the greatest value: in the solved endgame every move's
+// value must be its own, not the bound that proved it no better than the best.
+TEST(LevelsTest, StrongestLevelHintsAreEachMovesOwnExactValue) {
+  CGame_AIContext c;
+  CGame_ChipBoard board;
+  SetupFromText(c, "Y---Y---RY-YY-RYRRYRRRRYRRYYRRR-RYYRYYRRRRYYYYRR-RYYYRRR--YRRRRR", kChipRed, board);
+  os::DebugCapture capture;
+  const CGame_Pos m = c.Run(Level(5));
+  EXPECT_EQ(m, (CGame_Pos{2, 8}));
+  std::vector<CGame_Evaluate> e;
+  c.GetEvaluates(e);
+  std::vector<std::pair<CGame_Pos, int>> got;
+  for (const CGame_Evaluate& v : e) got.push_back({v.pos, v.value});
+  std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) {
+    return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
+  });
+  const std::vector<std::pair<CGame_Pos, int>> expected = {
+      {{2, 1}, -12}, {{3, 1}, -18}, {{4, 1}, -14}, {{6, 1}, -14}, {{3, 2}, -14}, {{2, 8}, -8}};
+  EXPECT_EQ(got, expected);
+
+  // The same for positions of play, at each size of the exact solve.
+  int checked = 0;
+  for (uint32_t seed = 300; checked < 4 && seed < 400; ++seed) {
+    const int empties = 14 - checked;
+    CGame_Rules r;
+    if (!RandomPosition(seed, empties, r) || r.GetPutablesCount() < 3) continue;
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " empties " << empties);
+    uint64_t me, op;
+    ToBits(r.GetBoard(), r.GetTurnChip(), me, op);
+    std::vector<CGame_Evaluate> hints;
+    RunLevel(5, r, &hints);
+    ExpectExactHints(hints, me, op, r.GetPutablesCount());
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4);
+}
+
+// Before the endgame a move's value is its value at the depth searched: the negated best value
+// of the opponent's replies one ply less deep, which the same search finds from the position
+// after the move (hint values are eighths, rounded, so they may differ by one).
+TEST(LevelsTest, SearchHintsAreEachMovesOwnValueAtTheDepthSearched) {
+  const std::string search = testsupport::ReadFile("scripts/ai/search.lua");
+  const std::string book = testsupport::ReadFile("scripts/ai/book.lua");
+  ASSERT_FALSE(search.empty());
+  aitest::ScriptFolder f;
+  f.Write("scripts/ai/search.lua", search);
+  f.Write("scripts/ai/book.lua", book);
+  auto probe = [&](int depth) {
+    const std::string name = "depth" + std::to_string(depth) + ".lua";
+    f.Write(name, "local search = dofile('scripts/ai/search.lua')\n"
+                  "function move() return search.Play({ depth = " + std::to_string(depth) +
+                      ", nodes = 1e12, exact = 0, full = true, mobility = 10, fixed = 18, open = 2, scale = 8 }) end\n");
+    return name;
+  };
+  int checked = 0;
+  for (uint32_t seed = 20; checked < 3 && seed < 80; ++seed) {
+    CGame_Rules r;
+    if (!RandomPosition(seed, 40, r) || r.GetPutablesCount() < 4) continue;
+    const int depth = 3 + checked % 2;
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " depth " << depth);
+    CGame_AIContext root;
+    aitest::SetupFrom(root, r);
+    root.Run(probe(depth));
+    std::vector<CGame_Evaluate> hints;
+    root.GetEvaluates(hints);
+    ASSERT_EQ(static_cast<int>(hints.size()), r.GetPutablesCount());
+    bool every = true;
+    for (const CGame_Evaluate& h : hints) {
+      CGame_Rules after = r;
+      after.PutAndFlip(h.pos.x, h.pos.y);
+      if (!after.NextTurn() || after.GetTurnChip() == r.GetTurnChip() || after.GetPutablesCount() < 2) {
+        every = false;  // a pass or a single reply is not searched the same way
+        continue;
+      }
+      CGame_AIContext reply;
+      aitest::SetupFrom(reply, after);
+      reply.Run(probe(depth - 1));
+      std::vector<CGame_Evaluate> replies;
+      reply.GetEvaluates(replies);
+      ASSERT_FALSE(replies.empty());
+      int best = replies[0].value;
+      for (const CGame_Evaluate& v : replies) best = std::max(best, v.value);
+      EXPECT_NEAR(h.value, -best, 1) << "move " << h.pos.x << "," << h.pos.y;
+    }
+    if (every) ++checked;
+  }
+  EXPECT_EQ(checked, 3);
 }
 
 // Every line of the opening book is a legal sequence of moves from the start.

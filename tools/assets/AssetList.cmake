@@ -148,3 +148,11 @@ set(PELLORY_SOUND_FILES
   music/menu.ogg
   music/game.ogg
 )
+
+# Cloud background state files: five presets (0 lowest .. 4 highest, 3 the default) per scene.
+set(PELLORY_STATE_FILES)
+foreach(scene title menu game)
+  foreach(preset 0 1 2 3 4)
+    list(APPEND PELLORY_STATE_FILES others/${scene}_${preset}.dat)
+  endforeach()
+endforeach()

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/match/MatchGame.h"
+#include "ai/MatchGame.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/match/MatchGame.h"
+#include "ai/MatchGame.h"
 
 namespace {
 

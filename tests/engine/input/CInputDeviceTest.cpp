@@ -196,3 +196,59 @@ TEST(InputDeviceWithoutWindow, ReadsThePadsWhateverHasTheFocus) {
   EXPECT_TRUE(device.IsPadButtonTriggered(0, 2));
   EXPECT_FALSE(device.IsKeyDown(44));
 }
+
+// A tap shorter than a tick: pressed and let go between two reads, it is held in the next read
+// (and goes down there) and released in the one after.
+TEST_F(InputDeviceTest, QuickPressesBetweenTwoReadsAreHeldForOneTick) {
+  testsupport::VirtualPad pad;
+  ASSERT_TRUE(pad.Ok());
+  CInputDevice device(window.get());
+  Tick(device);
+  Tick(device);
+  PushKey(*window, SDL_SCANCODE_Z, true);
+  PushKey(*window, SDL_SCANCODE_Z, false);
+  testsupport::PushMouseButton(*window, SDL_BUTTON_RIGHT, true, 5, 5);
+  testsupport::PushMouseButton(*window, SDL_BUTTON_RIGHT, false, 5, 5);
+  pad.SetButton(4, true);
+  os::PumpEvents();  // SDL sees the pad's button go down ...
+  pad.SetButton(4, false);
+  Tick(device);  // ... and up again before this read
+  EXPECT_TRUE(device.IsKeyDown(44));
+  EXPECT_TRUE(device.IsKeyTriggered(44));
+  EXPECT_EQ(device.GetMouseState().buttons[1], 1);
+  EXPECT_TRUE(device.IsMouseButtonTriggered(1));
+  EXPECT_TRUE(device.IsPadButton(0, 4));
+  EXPECT_TRUE(device.IsPadButtonTriggered(0, 4));
+  Tick(device);
+  EXPECT_FALSE(device.IsKeyDown(44));
+  EXPECT_EQ(device.GetMouseState().buttons[1], 0);
+  EXPECT_FALSE(device.IsPadButton(0, 4));
+  EXPECT_FALSE(device.IsKeyTriggered(44));
+  EXPECT_FALSE(device.IsMouseButtonTriggered(1));
+  EXPECT_FALSE(device.IsPadButtonTriggered(0, 4));
+  // A press that is still held stays held, and goes down only once.
+  PushKey(*window, SDL_SCANCODE_X, true);
+  Tick(device);
+  EXPECT_TRUE(device.IsKeyTriggered(45));
+  Tick(device);
+  EXPECT_TRUE(device.IsKeyDown(45));
+  EXPECT_FALSE(device.IsKeyTriggered(45));
+}
+
+// A tap made while the window is in the background is not kept for later.
+TEST_F(InputDeviceTest, PressesInTheBackgroundAreNotKeptForLater) {
+  CInputDevice device(window.get());
+  Tick(device);
+  Tick(device);
+  testsupport::PushWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_LOST);
+  PushKey(*window, SDL_SCANCODE_Z, true);
+  PushKey(*window, SDL_SCANCODE_Z, false);
+  testsupport::PushMouseButton(*window, SDL_BUTTON_LEFT, true, 5, 5);
+  testsupport::PushMouseButton(*window, SDL_BUTTON_LEFT, false, 5, 5);
+  Tick(device);
+  testsupport::Focus(*window);
+  Tick(device);
+  EXPECT_FALSE(device.IsKeyDown(44));
+  EXPECT_FALSE(device.IsKeyTriggered(44));
+  EXPECT_FALSE(device.IsMouseButtonTriggered(0));
+}

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/sound/CSound.h"
 #include "engine/sound/CSoundManager.h"
 #include "engine/sound/SoundDevice.h"
 #include "platform/os/DebugOutput.h"
@@ -224,3 +225,30 @@ TEST_F(SoundManagerTest, PlayingClipsAreDeletedWithTheManager) {
 }
 
 }  // namespace
+
+// A sound of several buffers over one wave reader releases its buffers at its end, also as the
+// streaming kind deleted through the base: what they played falls silent.
+TEST_F(SoundClipTest, SoundsReleaseTheirBuffersAtTheirEnd) {
+  for (bool streaming : {false, true}) {
+    SCOPED_TRACE(streaming ? "streaming" : "plain");
+    std::vector<std::unique_ptr<audio::Buffer>> buffers;
+    for (int i = 0; i < 2; ++i) {
+      auto b = mixer_->CreateBuffer({44100, 1, 16}, 800);
+      ASSERT_NE(b, nullptr);
+      const auto region = b->Lock(0, 800);
+      for (size_t k = 0; k < region.size(); k += 2) region[k + 1] = 0x20;  // 0x2000 each sample
+      b->Unlock();
+      b->Play(true);
+      buffers.push_back(std::move(b));
+    }
+    auto wave = std::make_unique<Vantor::CRiffWaveFile>();
+    ASSERT_EQ(wave->Open("sounds\\ramp.wav"), Vantor::kWaveOk);
+    std::unique_ptr<Vantor::CSound> sound =
+        streaming ? std::make_unique<Vantor::CStreamingSound>(std::move(buffers), std::move(wave))
+                  : std::make_unique<Vantor::CSound>(std::move(buffers), std::move(wave));
+    EXPECT_EQ(sound->GetBufferCount(), 2u);
+    EXPECT_EQ(Mix(4)[0], 2 * 0x2000);
+    sound.reset();
+    EXPECT_EQ(Mix(4), std::vector<int16_t>(4, 0));
+  }
+}

@@ -11,6 +11,8 @@
 #include "engine/sound/CStreamSound.h"
 #include "engine/sound/CStreamSoundPlayer.h"
 #include "engine/sound/SoundDevice.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DebugOutput.h"
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 
@@ -52,6 +54,18 @@ public:
     while (Frames() < target && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   void WaitForSound(double seconds) { WaitForSound(seconds, Frames()); }
+  // Waits until the sound since `from` holds `count` loud stretches, the last one over (or a
+  // generous limit has passed, in sound and in real time).
+  template <typename Segments>
+  void WaitForSegments(size_t count, size_t from, Segments segments) {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline && Frames() < from + 60 * kRate) {
+      const std::vector<int16_t> s = Samples();
+      const auto found = segments(s, from);
+      if (found.size() >= count && s.size() > found[count - 1].end + kRate / 10) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
 
 private:
   void Run() {
@@ -176,7 +190,8 @@ TEST_P(StreamMusicModes, TracksFollowThePlayMode) {
   const size_t start = pump_.Frames();
   player.Play(GetParam().mode);
   const size_t n = GetParam().order.size();
-  pump_.WaitForSound(2.3 * static_cast<double>(n) - 0.5, start);
+  // However slowly the playlist thread runs, the tracks come in their order.
+  pump_.WaitForSegments(n, start, [](const std::vector<int16_t>& s, size_t from) { return LoudSegments(s, from); });
   const auto segments = LoudSegments(pump_.Samples(), start);
   ASSERT_GE(segments.size(), n);
   for (size_t i = 0; i < n; ++i) EXPECT_EQ(LevelOf(segments[i].peak), GetParam().order[i]) << "track " << i;
@@ -203,6 +218,80 @@ TEST_F(StreamMusicTest, FileThatCannotBeOpenedIsSkipped) {
   ASSERT_EQ(segments.size(), 2u);
   EXPECT_EQ(LevelOf(segments[0].peak), 0);
   EXPECT_EQ(LevelOf(segments[1].peak), 2);
+}
+
+// A clock for the music's threads whose sleeps only move it on, so that the passes of the
+// playlist thread can be counted without waiting for them in real time.
+class PassClock final : public os::IClock {
+public:
+  uint32_t NowMs() override { return now_.load(); }
+  void SleepMs(uint32_t ms) override {
+    now_ += ms;
+    std::this_thread::yield();
+  }
+  // Waits until the threads have slept `ms` more (or a real-time limit has passed).
+  void WaitFor(uint32_t ms) {
+    const uint32_t until = now_.load() + ms;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (now_.load() < until && Clock::now() < deadline) std::this_thread::yield();
+  }
+
+private:
+  std::atomic<uint32_t> now_{1};
+};
+
+// A playlist of files that cannot be played is tried once per play request, not at every pass.
+TEST_F(StreamMusicTest, UnplayableFilesAreOpenedOncePerPlayRequest) {
+  struct Case {
+    int mode;
+    int opens;  // per play request
+  };
+  const Case cases[] = {{CStreamSoundPlayer::kModeCycle, 3},
+                        {CStreamSoundPlayer::kModeRandom, 3},
+                        {CStreamSoundPlayer::kModeLoopFirst, 1},
+                        {CStreamSoundPlayer::kModeOnce, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+    std::mutex mutex;
+    int opens = 0;
+    const os::DebugSink previous = os::SetDebugSink([&](std::string_view text) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (text == "failed:Open\n") ++opens;
+    });
+    auto count = [&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return opens;
+    };
+    PassClock clock;
+    os::SetClock(&clock);
+    {
+      CStreamSoundPlayer player;
+      for (const char* name : {"a.ogg", "b.ogg", "c.ogg"}) player.AddFile(dir_.File(name));
+      player.Play(c.mode);
+      clock.WaitFor(200 * 20);  // two hundred passes
+      EXPECT_EQ(count(), c.opens);
+      player.Play(c.mode);  // a new request tries them again
+      clock.WaitFor(200 * 20);
+      EXPECT_EQ(count(), 2 * c.opens);
+    }
+    os::SetClock(nullptr);
+    os::SetDebugSink(previous);
+  }
+}
+
+// Between files that cannot be played, one that can is still found and played.
+TEST_F(StreamMusicTest, APlayableFileAmongUnplayableOnesStillPlays) {
+  CStreamSoundPlayer player;
+  player.AddFile(dir_.File("missing1.ogg"));
+  player.AddFile(Track(1));
+  player.AddFile(dir_.File("missing2.ogg"));
+  const size_t start = pump_.Frames();
+  player.Play(CStreamSoundPlayer::kModeCycle);
+  pump_.WaitForSegments(2, start, [](const std::vector<int16_t>& s, size_t from) { return LoudSegments(s, from); });
+  const auto segments = LoudSegments(pump_.Samples(), start);
+  ASSERT_GE(segments.size(), 2u);
+  EXPECT_EQ(LevelOf(segments[0].peak), 1);
+  EXPECT_EQ(LevelOf(segments[1].peak), 1);
 }
 
 TEST_F(StreamMusicTest, LoopingTrackGoesOnAcrossItsEndWithoutSilence) {

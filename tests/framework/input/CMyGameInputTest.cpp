@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/input/CInputDevice.h"
+#include "engine/input/InputCode.h"
 #include "framework/input/CCursorDestPoints.h"
 #include "framework/input/CMyGameInput.h"
 #include "support/SdlEvents.h"
@@ -15,7 +16,8 @@ namespace {
 CMyGameKeyConfig DefaultConfig() {
   CMyGameKeyConfig c;
   c.codes[0] = {200, 208, 203, 205, 44, 45};
-  c.codes[1] = {256 + 8, 256 + 2, 256 + 4, 256 + 6, 256 + 128 + 0, 256 + 128 + 1};
+  c.codes[1] = {inputcode::PadUp(0),   inputcode::PadDown(0),      inputcode::PadLeft(0),
+                inputcode::PadRight(0), inputcode::PadButton(0, 0), inputcode::PadButton(0, 1)};
   return c;
 }
 

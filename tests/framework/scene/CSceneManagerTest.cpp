@@ -193,7 +193,7 @@ TEST_F(SceneManagerTest, UnknownIdsAreRefusedWithALogLineAndTheSceneStays) {
   Tick();
   Tick();
   struct Case { int scene, out, in; };
-  const Case cases[] = {{7, 0, 1}, {-1, 2, 3}, {1, 9, 1}, {1, 2, 6}};
+  const Case cases[] = {{7, 0, 1}, {-1, 2, 3}, {1, 9, 1}};
   for (const Case& c : cases) {
     manager->RequestChange(c.scene, c.out, 3, c.in, 3);
     for (int i = 0; i < 5; ++i) Tick();
@@ -210,9 +210,32 @@ TEST_F(SceneManagerTest, UnknownIdsAreRefusedWithALogLineAndTheSceneStays) {
             "failed:RequestChange(scene 7, out 0, in 1)\r\n"
             "failed:RequestChange(scene -1, out 2, in 3)\r\n"
             "failed:RequestChange(scene 1, out 9, in 1)\r\n"
-            "failed:RequestChange(scene 1, out 2, in 6)\r\n"
             "failed:RequestChange(scene 9, out 0, in 1)\r\n");
   ResetLogState();
+}
+
+TEST_F(SceneManagerTest, UnknownInTransitionStillChangesTheSceneWithoutOne) {
+  manager->RequestChange(0, 0, 1, 1, 1);
+  Tick();
+  Tick();
+  manager->RequestChange(2, 2, 2, 6, 5);
+  Tick();  // the black out-fade starts over the logo
+  ASSERT_NE(manager->GetOutTransition(), nullptr);
+  EXPECT_EQ(CurrentName(), "S0");
+  Tick();
+  Tick();  // the fade has finished: the menu comes in, with no in-transition
+  EXPECT_EQ(CurrentName(), "S2");
+  EXPECT_EQ(manager->GetOutTransition(), nullptr);
+  EXPECT_EQ(manager->GetInTransition(), nullptr);
+  // The first change of all, applied at once, takes the same road.
+  CSceneManager first;
+  for (int id = 0; id < 2; ++id) first.AddSceneFactory(new testsupport::JournalSceneFactory(id, &journal, nullptr));
+  testsupport::AddAllTransitionFactories(first);
+  first.RequestChange(1, 0, 10, -3, 10);
+  first.Update(&ctx);
+  ASSERT_NE(first.GetCurrentScene(), nullptr);
+  EXPECT_EQ(first.GetCurrentScene()->GetID(), 1);
+  EXPECT_EQ(first.GetInTransition(), nullptr);
 }
 
 // A task that writes its Finalize and deletion into the scene journal.

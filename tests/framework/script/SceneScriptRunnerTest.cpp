@@ -119,7 +119,9 @@ TEST_F(ScriptRunnerTest, ChunkNameKeepsThePathAsWritten) {
 }
 
 TEST_F(ScriptRunnerTest, MissingFileIsLoggedAndItsAgentEndsAtOnce) {
+  testing::internal::CaptureStderr();
   runner.ExecScript("scripts\\menu\\none.lua", &ctx);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Pellory: cannot open data file scripts/menu/none.lua\n");
   EXPECT_EQ(LogText(), "failed:ExecScript(scripts\\menu\\none.lua)\r\ncannot open scripts\\menu\\none.lua");
   ASSERT_EQ(tasks.GetTaskCount(), 1);
   RunTicks(1);

@@ -1,7 +1,7 @@
 #pragma once
 // One game between two computer-player scripts through their thinkers, headless: the opening
-// moves given, then each side's search on its own worker thread. Shared by the match tool and
-// the level-5 timing benchmark.
+// moves given, then each side's search on its own worker thread. Shared by the match tool, the
+// level-5 timing benchmark and the tests of the levels.
 #include <chrono>
 #include <cstdint>
 #include <string>

@@ -1,0 +1,82 @@
+#include "framework/clouds/CCloudParticle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/graphics/CEffect.h"
+#include "engine/graphics/CImage.h"
+#include "framework/base/CDrawContext.h"
+#include "framework/clouds/CCloudScene.h"
+#include "platform/gfx/Device.h"
+
+using gfx::RenderState;
+
+CCloudParticle::CCloudParticle(const CCloudParticleCreateInfo& createInfo)
+    : IParticle(createInfo), variant_(createInfo.variant) {}
+
+Vantor::Vec3d CCloudParticle::GetPosition() { return Vantor::Vec3d(position_[0], position_[1], position_[2]); }
+
+void CCloudParticle::Draw(void* ctx) {
+  auto* context = static_cast<CDrawContext*>(ctx);
+  if (context == nullptr || context->cloudScene == nullptr || context->view == nullptr ||
+      context->projection == nullptr)
+    return;
+  const CCloudFrame& frame = context->cloudScene->Frame();
+  gfx::Device* device = frame.device;
+  if (device == nullptr || frame.particleEffect == nullptr) return;
+  Vantor::CImage* image = variant_ == 1 ? frame.puff2 : frame.puff1;
+  if (image == nullptr) return;
+  gfx::Effect* effect = frame.particleEffect->GetEffect();
+  const gfx::Matrix& v = *context->view;
+  const gfx::Matrix& p = *context->projection;
+
+  device->SetRenderState(RenderState::Lighting, 0);
+  device->SetRenderState(RenderState::ZEnable, 1);
+  device->SetRenderState(RenderState::ZWriteEnable, 0);
+  device->SetRenderState(RenderState::StencilEnable, 0);
+  device->SetRenderState(RenderState::AlphaTestEnable, 0);
+  device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+  device->SetRenderState(RenderState::SrcBlend, gfx::BlendSrcAlpha);
+  device->SetRenderState(RenderState::DestBlend, gfx::BlendInvSrcAlpha);
+  device->SetRenderState(RenderState::FogEnable, 1);
+  device->SetRenderState(RenderState::FogVertexMode, 3);  // linear
+  device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::FilterLinear);
+  device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::FilterLinear);
+
+  // The camera's rotation: the inverse view without its translation.
+  const CCloudBillboard& billboard = context->cloudScene->BillboardFor(v);
+  const gfx::Matrix world = gfx::Scaling(velocity_[0], velocity_[1], velocity_[2]) * billboard.rotation *
+                            gfx::Translation(position_[0], position_[1], position_[2]);
+  device->SetTransform(gfx::TransformKind::World, world);
+
+  const float corners[4][4] = {{1, -1, 1, 1}, {-1, -1, 0, 1}, {-1, 1, 0, 0}, {1, 1, 1, 0}};
+  gfx::VertexPositionColourTex fan[4];
+  for (int i = 0; i < 4; ++i)
+    fan[i] = {corners[i][0], corners[i][1], 0.0f, billboard.colours[i], corners[i][2], corners[i][3]};
+
+  device->SetTexture(0, image->GetTexture());
+  if (effect->SetTechnique("TShader")) {
+    unsigned passes = 0;
+    effect->Begin(&passes, 0);
+    effect->BeginPass(0);
+    const gfx::Matrix wv = world * v;
+    effect->SetMatrix("mWVP", wv * p);
+    effect->SetMatrix("mWV", wv);
+    const CCloudParams& params = context->cloudScene->Params();
+    effect->SetFloat("g_FogNear", static_cast<float>(params.particleFogNear));
+    effect->SetFloat("g_FogFar", static_cast<float>(params.particleFogFar));
+    effect->SetVector("g_FogCol", {static_cast<float>(params.particleFogColour[0]),
+                                   static_cast<float>(params.particleFogColour[1]),
+                                   static_cast<float>(params.particleFogColour[2]), 1.0f});
+    effect->SetTexture("SrcTex", image->GetTexture());
+    device->SetStageState(0, gfx::StageState::ColourOp, gfx::OpModulate);
+    device->SetStageState(0, gfx::StageState::ColourArg1, gfx::ArgDiffuse);
+    device->SetStageState(0, gfx::StageState::ColourArg2, gfx::ArgTexture);
+    effect->CommitChanges();
+    device->DrawFromMemory(gfx::PrimitiveType::TriangleFan, 2, fan, gfx::VertexFormat::PositionColourTex);
+    effect->EndPass();
+    effect->End();
+  }
+  device->SetRenderState(RenderState::FogEnable, 0);
+  device->SetRenderState(RenderState::FogVertexMode, 3);
+}

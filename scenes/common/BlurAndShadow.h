@@ -1,0 +1,36 @@
+#pragma once
+// The full-screen passes the title, menu and game scenes share: one direction of a separable
+// Gaussian blur from one image into another, and the mask pass that turns a blurred silhouette
+// image into a tinted shadow (or glow) image. Both draw the source as a quad covering the whole
+// target through the given effect (technique "TShader") and hold no state of their own.
+//
+// The effects are data: "materials\Gaussian.obj" (pass 0 blurs along x, pass 1 along y) and
+// the shadow effects such as "materials\Menu_Shadow.obj" (pass 0, "g_texture",
+// "g_shadowColor"). A null device, effect, target or source draws nothing.
+#include <array>
+
+#include "platform/gfx/Math.h"
+
+namespace gfx {
+class Device;
+class Effect;
+}
+namespace Vantor {
+class CImage;
+}
+
+// The eight tap weights of a blur of the given dispersion: w[i] = exp(-0.5 (2i + 1)^2 / d^2),
+// scaled so that they sum to one half (each weight serves one tap on either side).
+std::array<float, 8> GaussianWeights(int dispersion);
+
+// Clears the target to 0 and draws the source into it through the given pass of the blur
+// effect. With lockAlpha the output alpha is `alpha`, with lockColor the output colour is
+// *colour (its red, green and blue); otherwise both come from the blurred source.
+void DrawGaussianPass(gfx::Device* device, gfx::Effect* effect, unsigned pass, bool lockAlpha, float alpha,
+                      bool lockColor, const gfx::Vec4* colour, Vantor::CImage* target, Vantor::CImage* source,
+                      int dispersion);
+
+// Clears the target to 0 and draws the source into it through pass 0 of the shadow effect, which
+// colours it with shadowColour (red, green, blue, alpha, each 0..1).
+void DrawShadowMask(gfx::Device* device, gfx::Effect* effect, const gfx::Vec4& shadowColour, Vantor::CImage* target,
+                    Vantor::CImage* source);

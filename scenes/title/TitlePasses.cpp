@@ -1,0 +1,242 @@
+#include "scenes/title/TitlePasses.h"
+
+#include "engine/graphics/CImage.h"
+#include "engine/graphics/CImageManager.h"
+#include "engine/task/CTaskManager.h"
+#include "framework/app/ViewConstants.h"
+#include "framework/base/CGameContext.h"
+#include "framework/effect/CEffectElement.h"
+#include "framework/util/ResourceLookup.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Math.h"
+#include "scenes/title/CTitle_Logo.h"
+#include "scenes/title/CTitle_Plate.h"
+#include "scenes/title/TitleNames.h"
+
+namespace Title {
+
+namespace {
+
+using gfx::RenderState;
+
+constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
+constexpr std::uint32_t kMarkAlphaRef = 0x80;
+
+// The title's camera, and a copy of the context that carries its matrices.
+struct Camera {
+  gfx::Vec3 eye{0.0f, 0.0f, kViewCameraZ};
+  gfx::Vec3 lookAt{0.0f, 0.0f, 0.0f};
+  gfx::Vec3 up{0.0f, 1.0f, 0.0f};
+  gfx::Matrix view;
+  gfx::Matrix projection;
+
+  explicit Camera(const CDrawContext& ctx) {
+    const float aspect = ctx.gameContext != nullptr && ctx.gameContext->aspectRatio > 0.0f
+                             ? ctx.gameContext->aspectRatio
+                             : 4.0f / 3.0f;
+    view = gfx::LookAtLH(eye, lookAt, up);
+    projection = gfx::PerspectiveFovLH(kViewFovY, aspect, kViewNearZ, kViewFarZ);
+  }
+  // The device's three transforms; the copy's view and projection.
+  CDrawContext Apply(gfx::Device& device, const CDrawContext& ctx) const {
+    device.SetTransform(gfx::TransformKind::World, gfx::Matrix::Identity());
+    device.SetTransform(gfx::TransformKind::View, view);
+    device.SetTransform(gfx::TransformKind::Projection, projection);
+    CDrawContext local = ctx;
+    local.view = &view;
+    local.projection = &projection;
+    return local;
+  }
+};
+
+bool Ready(const CDrawContext* ctx, Vantor::CImage* target) {
+  return ctx != nullptr && ctx->device != nullptr && ctx->taskManager != nullptr && target != nullptr &&
+         target->GetSurface() != nullptr;
+}
+
+void StencilOff(gfx::Device& device) { device.SetRenderState(RenderState::StencilEnable, 0); }
+
+// Stencil on: every pixel drawn counts up (ALWAYS, reference 1, increment-saturate on pass).
+void StencilMark(gfx::Device& device) {
+  device.SetRenderState(RenderState::StencilEnable, 1);
+  device.SetRenderState(RenderState::StencilFunc, gfx::CompareAlways);
+  device.SetRenderState(RenderState::StencilRef, 1);
+  device.SetRenderState(RenderState::StencilMask, kAllBits);
+  device.SetRenderState(RenderState::StencilWriteMask, kAllBits);
+  device.SetRenderState(RenderState::StencilPass, gfx::StencilIncrSat);
+  device.SetRenderState(RenderState::StencilFail, gfx::StencilKeep);
+  device.SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
+}
+
+void DepthOff(gfx::Device& device) {
+  device.SetRenderState(RenderState::ZEnable, 0);
+  device.SetRenderState(RenderState::ZWriteEnable, 0);
+}
+
+template <class F>
+void ForEachTask(CTaskManager& tasks, F&& f) {
+  for (int i = 0; i < tasks.GetTaskCount(); ++i) f(tasks.GetTask(i));
+}
+
+bool IsEffectElement(int typeId) { return typeId >= Effect::kTypeIdCircle && typeId <= Effect::kTypeIdModel; }
+
+bool IsMarked(Vantor::Task::ITask* task) { return (static_cast<Effect::IEffectElement*>(task)->drawFlags & 1) != 0; }
+
+}  // namespace
+
+void RenderFrame(const CDrawContext* ctx) {
+  if (ctx == nullptr || ctx->device == nullptr || ctx->imageManager == nullptr) return;
+  gfx::Device& device = *ctx->device;
+  Vantor::CImageManager& images = *ctx->imageManager;
+  Vantor::CImage* back = images.GetImageByIndex(0);
+  Vantor::CImage* main = FindImageOrReport(&images, kMainImage);
+  Vantor::CImage* glare0 = FindImageOrReport(&images, kGlare0);
+  Vantor::CImage* glare1 = FindImageOrReport(&images, kGlare1);
+  Vantor::CImage* shadow0 = FindImageOrReport(&images, kShadow0);
+  Vantor::CImage* shadow1 = FindImageOrReport(&images, kShadow1);
+  if (back == nullptr || back->GetSurface() == nullptr) return;
+
+  device.SetRenderTarget(back->GetSurface());
+  if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0xFF000000}, 1.0f, 0)) return;
+  for (Vantor::CImage* image : {main, glare0, shadow0}) {
+    if (image != nullptr) image->Clear(gfx::Colour{0});
+  }
+
+  DrawCloudScene(ctx, main);
+  DrawPlates(ctx, back);
+  DrawLogos(ctx, back);
+  DrawLogoMasks(ctx, glare0);
+  DrawLogoGlows(ctx, shadow0);
+  DrawEffects(ctx, back, shadow0);
+  ComposeScreen(ctx, back, glare0, glare1, shadow0, shadow1);
+  StencilOff(device);
+}
+
+void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target) {
+  if (ctx == nullptr || ctx->device == nullptr || target == nullptr || ctx->imageManager == nullptr) return;
+  gfx::Device& device = *ctx->device;
+  Vantor::CImage* back = ctx->imageManager->GetImageByIndex(0);
+  if (back == nullptr) return;
+  const std::shared_ptr<gfx::Surface> kept = device.GetRenderTarget();
+  target->Clear(gfx::Colour{0xFF6FA8DC});
+  device.SetRenderTarget(back->GetSurface());
+  back->DrawImage(0.0f, static_cast<float>(back->GetWidth()), 0.0f, static_cast<float>(back->GetHeight()), target, 0,
+                  target->GetWidth(), 0, target->GetHeight(), 2, 4, 1.0f);
+  device.SetRenderTarget(kept);
+}
+
+void DrawPlates(const CDrawContext* ctx, Vantor::CImage* target) {
+  if (!Ready(ctx, target)) return;
+  gfx::Device& device = *ctx->device;
+  device.SetRenderTarget(target->GetSurface());
+  const Camera camera(*ctx);
+  CDrawContext local = camera.Apply(device, *ctx);
+  DepthOff(device);
+  device.SetRenderState(RenderState::Lighting, 0);
+  StencilOff(device);
+  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
+    if (task->GetTypeId() == CTitle_Plate::kTypeId) task->Draw(&local);
+  });
+}
+
+void DrawLogos(const CDrawContext* ctx, Vantor::CImage* target) {
+  if (!Ready(ctx, target)) return;
+  gfx::Device& device = *ctx->device;
+  device.SetRenderTarget(target->GetSurface());
+  const Camera camera(*ctx);
+  CDrawContext local = camera.Apply(device, *ctx);
+  DepthOff(device);
+  device.SetRenderState(RenderState::Lighting, 0);
+  StencilMark(device);
+  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
+    if (task->GetTypeId() == CTitle_Logo::kTypeId) task->Draw(&local);
+  });
+}
+
+void DrawLogoMasks(const CDrawContext* ctx, Vantor::CImage* target) {
+  if (!Ready(ctx, target)) return;
+  gfx::Device& device = *ctx->device;
+  device.SetRenderTarget(target->GetSurface());
+  const Camera camera(*ctx);
+  CDrawContext local = camera.Apply(device, *ctx);
+  DepthOff(device);
+  StencilOff(device);
+  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
+    if (task->GetTypeId() == CTitle_Logo::kTypeId) static_cast<CTitle_Logo*>(task)->DrawMask(&local);
+  });
+}
+
+void DrawLogoGlows(const CDrawContext* ctx, Vantor::CImage* target) {
+  if (!Ready(ctx, target)) return;
+  gfx::Device& device = *ctx->device;
+  device.SetRenderTarget(target->GetSurface());
+  const Camera camera(*ctx);
+  CDrawContext local = camera.Apply(device, *ctx);
+  DepthOff(device);
+  StencilOff(device);
+  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
+    if (task->GetTypeId() == CTitle_Logo::kTypeId) static_cast<CTitle_Logo*>(task)->DrawGlow(&local);
+  });
+}
+
+void DrawEffects(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage* glow) {
+  if (!Ready(ctx, screen)) return;
+  gfx::Device& device = *ctx->device;
+  const Camera camera(*ctx);
+  CDrawContext local = camera.Apply(device, *ctx);
+  local.lookAt = &camera.lookAt;
+  local.up = &camera.up;
+  // Elements that turn toward the camera need its position.
+  local.eye = &camera.eye;
+
+  DepthOff(device);
+  StencilMark(device);
+  device.SetRenderTarget(screen->GetSurface());
+  auto plain = [&device] {
+    device.SetRenderState(RenderState::AlphaTestEnable, 0);
+    StencilOff(device);
+  };
+  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
+    if (!IsEffectElement(task->GetTypeId())) return;
+    if (!IsMarked(task)) {
+      plain();
+      task->Draw(&local);
+    } else if (task->GetTypeId() == Effect::kTypeIdSprite) {
+      // The stencil where the sprite is at least half opaque, then the visible sprite.
+      device.SetRenderState(RenderState::AlphaTestEnable, 1);
+      device.SetRenderState(RenderState::AlphaFunc, gfx::CompareGreaterEqual);
+      device.SetRenderState(RenderState::AlphaRef, kMarkAlphaRef);
+      device.SetRenderState(RenderState::ColourWriteEnable, 0);
+      StencilMark(device);
+      task->Draw(&local);
+      device.SetRenderState(RenderState::AlphaTestEnable, 0);
+      device.SetRenderState(RenderState::ColourWriteEnable, gfx::ColourWriteAll);
+      StencilOff(device);
+      task->Draw(&local);
+    } else {
+      device.SetRenderState(RenderState::AlphaTestEnable, 0);
+      StencilMark(device);
+      task->Draw(&local);
+    }
+    plain();
+  });
+
+  if (glow == nullptr || glow->GetSurface() == nullptr) return;
+  device.SetRenderTarget(glow->GetSurface());
+  plain();
+  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
+    if (IsEffectElement(task->GetTypeId()) && IsMarked(task)) task->Draw(&local);
+  });
+}
+
+void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage* glare0, Vantor::CImage* glare1,
+                   Vantor::CImage* shadow0, Vantor::CImage* shadow1) {
+  (void)ctx;
+  (void)screen;
+  (void)glare0;
+  (void)glare1;
+  (void)shadow0;
+  (void)shadow1;
+}
+
+}  // namespace Title

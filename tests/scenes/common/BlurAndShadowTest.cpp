@@ -1,0 +1,146 @@
+#include "scenes/common/BlurAndShadow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "engine/graphics/GraphicsTestBase.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using enginetest::MakePicture;
+using testsupport::Rgba;
+using Vantor::CImage;
+
+class BlurAndShadowTest : public enginetest::GraphicsTest {
+protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    gaussian_ = std::make_unique<Vantor::CEffect>("materials\\Gaussian.obj", "Gaussian", 1);
+    shadow_ = std::make_unique<Vantor::CEffect>("materials\\Menu_Shadow.obj", "Menu_Shadow", 1);
+    ASSERT_TRUE(gaussian_->IsLoaded());
+    ASSERT_TRUE(shadow_->IsLoaded());
+  }
+  void TearDown() override {
+    gaussian_.reset();
+    shadow_.reset();
+    GraphicsTest::TearDown();
+  }
+  template <class F>
+  std::unique_ptr<CImage> FileImage(int w, int h, F pixel) {
+    const std::string path = dir_.File("img" + std::to_string(counter_++) + ".png");
+    const auto rgba = MakePicture(w, h, pixel);
+    EXPECT_TRUE(gfx::WritePng(path, w, h, rgba.data()));
+    return std::make_unique<CImage>(path, "file");
+  }
+  // Red channel of a float plane, rows top first.
+  std::vector<float> Red(const CImage& image) {
+    const std::vector<float> rgba = device_->ReadPixelsFloat(*image.GetSurface());
+    std::vector<float> red(rgba.size() / 4);
+    for (size_t i = 0; i < red.size(); ++i) red[i] = rgba[i * 4];
+    return red;
+  }
+
+  std::unique_ptr<Vantor::CEffect> gaussian_, shadow_;
+  testsupport::TempDir dir_;
+  int counter_ = 0;
+};
+
+TEST(GaussianWeights, SumToOneHalfAndFallOffAsTheDispersionSays) {
+  for (int dispersion : {1, 2, 4, 7}) {
+    const auto w = GaussianWeights(dispersion);
+    EXPECT_NEAR(std::accumulate(w.begin(), w.end(), 0.0f), 0.5f, 1e-6f) << dispersion;
+    const float s = static_cast<float>(dispersion * dispersion);
+    for (int i = 1; i < 8; ++i) {
+      const float d0 = 2.0f * (i - 1) + 1, d1 = 2.0f * i + 1;
+      EXPECT_NEAR(w[i] / w[0], std::exp(-0.5f * (d1 * d1 - 1) / s), 1e-5f) << dispersion << " " << i;
+      EXPECT_LT(w[i], w[i - 1]) << d0;
+    }
+  }
+}
+
+// A single bright texel in a dark picture, blurred by pass 0 and then pass 1: it spreads alike
+// to the left and right, up and down, the two directions give the same profile, and the sum of
+// the picture stays what it was.
+TEST_F(BlurAndShadowTest, ASingleBrightTexelSpreadsSymmetricallyAndKeepsItsEnergy) {
+  constexpr int kSize = 64, kCx = 30, kCy = 33;
+  auto source = FileImage(kSize, kSize, [](int x, int y) {
+    return x == kCx && y == kCy ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255};
+  });
+  CImage across(kSize, kSize, "across", true), both(kSize, kSize, "both", true);
+  for (int dispersion : {2, 4}) {
+    DrawGaussianPass(device_.get(), gaussian_->GetEffect(), 0, true, 1.0f, false, nullptr, &across, source.get(),
+                     dispersion);
+    const std::vector<float> row = Red(across);
+    auto r = [&](int x, int y) { return row[static_cast<size_t>(y) * kSize + x]; };
+    // Pass 0 leaves every other row dark and spreads the texel along its row only.
+    EXPECT_EQ(r(kCx, kCy - 1), 0.0f);
+    EXPECT_EQ(r(kCx, kCy + 1), 0.0f);
+    EXPECT_GT(r(kCx + 3, kCy), 0.0f);
+    for (int d = 1; d < 16; ++d) EXPECT_NEAR(r(kCx - d, kCy), r(kCx + d, kCy), 1e-3f) << d;
+    for (int d = 1; d < 8; ++d) EXPECT_LE(r(kCx + d, kCy), r(kCx + d - 1, kCy)) << d;
+
+    DrawGaussianPass(device_.get(), gaussian_->GetEffect(), 1, true, 1.0f, false, nullptr, &both, &across,
+                     dispersion);
+    const std::vector<float> blurred = Red(both);
+    auto b = [&](int x, int y) { return blurred[static_cast<size_t>(y) * kSize + x]; };
+    for (int d = 1; d < 16; ++d) {
+      EXPECT_NEAR(b(kCx - d, kCy), b(kCx + d, kCy), 1e-3f) << d;
+      EXPECT_NEAR(b(kCx, kCy - d), b(kCx, kCy + d), 1e-3f) << d;
+      EXPECT_NEAR(b(kCx + d, kCy), b(kCx, kCy + d), 1e-3f) << d;
+      EXPECT_NEAR(b(kCx + d, kCy + d), b(kCx - d, kCy - d), 1e-3f) << d;
+    }
+    const double energy = std::accumulate(blurred.begin(), blurred.end(), 0.0);
+    EXPECT_NEAR(energy, 1.0, 0.01) << dispersion;
+    EXPECT_LT(b(kCx, kCy), 0.5f);  // it did spread
+    // Alpha is locked at 1 everywhere.
+    EXPECT_EQ(device_->ReadPixelsFloat(*both.GetSurface())[3], 1.0f);
+  }
+}
+
+// The colour lock paints the blurred coverage in the lock colour; the alpha lock sets the alpha.
+TEST_F(BlurAndShadowTest, TheColourLockPaintsTheCoverageInTheLockColour) {
+  auto source = FileImage(32, 32, [](int x, int) { return x < 16 ? Rgba{0, 0, 0, 255} : Rgba{90, 40, 20, 0}; });
+  CImage target(32, 32, "target", false);
+  const gfx::Vec4 green{0, 1, 0, 1};
+  DrawGaussianPass(device_.get(), gaussian_->GetEffect(), 0, true, 1.0f, true, &green, &target, source.get(), 2);
+  auto px = Pixels(target);
+  EXPECT_EQ(px.At(2, 5), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(px.At(29, 5), (Rgba{0, 0, 0, 255}));
+  const Rgba edge = px.At(16, 5);
+  EXPECT_GT(edge.g, 40);
+  EXPECT_LT(edge.g, 215);
+}
+
+// The mask turns a white silhouette into the tint and leaves black transparent; the target may
+// be larger than the back buffer (512 x 512 at 640 x 480).
+TEST_F(BlurAndShadowTest, TheShadowMaskTintsTheSilhouetteIntoALargeTarget) {
+  auto source = FileImage(512, 512, [](int x, int) { return x < 256 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; });
+  CImage target(512, 512, "shadow_1", false);
+  target.Clear(0xFFFFFFFF);
+  const gfx::Vec4 tint{13 / 255.0f, 101 / 255.0f, 215 / 255.0f, 1.0f};
+  DrawShadowMask(device_.get(), shadow_->GetEffect(), tint, &target, source.get());
+  auto px = Pixels(target);
+  EXPECT_EQ(px.At(10, 500), (Rgba{13, 101, 215, 255}));
+  EXPECT_EQ(px.At(500, 10), (Rgba{0, 0, 0, 0}));
+  // A half-strength tint gives half the coverage.
+  DrawShadowMask(device_.get(), shadow_->GetEffect(), {1, 1, 1, 0.25f}, &target, source.get());
+  const Rgba quarter = Pixels(target).At(10, 10);
+  EXPECT_NEAR(quarter.a, 64, 1);
+}
+
+TEST_F(BlurAndShadowTest, NullArgumentsDrawNothing) {
+  CImage target(16, 16, "target", false);
+  target.Clear(0xFF102030);
+  DrawGaussianPass(device_.get(), gaussian_->GetEffect(), 0, true, 1.0f, false, nullptr, &target, nullptr, 4);
+  DrawGaussianPass(device_.get(), nullptr, 0, true, 1.0f, false, nullptr, &target, &target, 4);
+  DrawShadowMask(device_.get(), nullptr, {}, &target, &target);
+  DrawShadowMask(nullptr, shadow_->GetEffect(), {}, &target, &target);
+  EXPECT_EQ(Pixels(target).At(3, 3), (Rgba{0x10, 0x20, 0x30, 0xFF}));
+}
+
+}  // namespace
