@@ -35,7 +35,11 @@ int COggFile::Open(const std::string& path) {
   format->avgBytesPerSec = format->channels * format->samplesPerSec * 2;
   format->blockAlign = static_cast<uint16_t>(format->channels * 2);
   format->bitsPerSample = 16;
-  totalBytes_ = static_cast<uint32_t>(static_cast<int64_t>(format->channels) * 2 * samples);
+  // Saturates rather than wraps: a damaged stream may declare any length.
+  const uint64_t frameBytes = static_cast<uint64_t>(format->channels) * 2;
+  totalBytes_ = frameBytes != 0 && static_cast<uint64_t>(samples) > UINT64_MAX / frameBytes
+                    ? UINT64_MAX
+                    : frameBytes * static_cast<uint64_t>(samples);
   format_ = std::move(format);
   return 0;
 }

@@ -27,39 +27,35 @@ bool TestCode(const CInputDevice& device, InputCode code, Query query) {
 }  // namespace
 
 CMyGameInput::CMyGameInput(os::Window* window, const CMyGameKeyConfig& config)
-    : m_config(new CMyGameKeyConfig(config)), m_device(new CInputDevice(window)) {}
+    : config_(config), device_(std::make_unique<CInputDevice>(window)) {}
 
-CMyGameInput::~CMyGameInput() {
-  delete m_device;
-  m_device = nullptr;
-  delete m_config;
-  m_config = nullptr;
-}
+// The input device goes first, then the key codes.
+CMyGameInput::~CMyGameInput() { device_.reset(); }
 
 void CMyGameInput::Update() {
-  m_device->Update();
+  device_->Update();
   for (int p = 0; p < 2; ++p) {
     for (int b = 0; b < 6; ++b) {
-      if (IsCodeDown(m_config->codes[p][b])) {
-        ++m_hold[p][b];
+      if (IsCodeDown(config_.codes[p][b])) {
+        ++hold_[p][b];
       } else {
-        m_hold[p][b] = 0;
+        hold_[p][b] = 0;
       }
     }
   }
 }
 
-bool CMyGameInput::IsCodeDown(int code) const { return TestCode(*m_device, code, Query::Held); }
+bool CMyGameInput::IsCodeDown(int code) const { return TestCode(*device_, code, Query::Held); }
 
 bool CMyGameInput::IsCodeTriggered(int code) const {
-  return TestCode(*m_device, code, Query::Triggered);
+  return TestCode(*device_, code, Query::Triggered);
 }
 
 bool CMyGameInput::IsDirPressed(int player, int mask) const {
   if (!ValidPlayer(player)) return false;
   for (int d = 0; d < 4; ++d) {
     if ((mask & (1 << d)) == 0) continue;
-    const int n = m_hold[player][d];
+    const int n = hold_[player][d];
     if (n == 1 || (n >= 8 && (n - 8) % 2 == 0)) return true;
   }
   return false;
@@ -67,10 +63,10 @@ bool CMyGameInput::IsDirPressed(int player, int mask) const {
 
 bool CMyGameInput::IsButtonTriggered(int player, int which) const {
   if (!ValidPlayer(player)) return false;
-  return IsCodeTriggered(m_config->codes[player][which == 0 ? kButton01 : kButton02]);
+  return IsCodeTriggered(config_.codes[player][which == 0 ? kButton01 : kButton02]);
 }
 
 int CMyGameInput::GetHoldCount(int player, int binding) const {
   if (!ValidPlayer(player) || binding < 0 || binding >= 6) return 0;
-  return m_hold[player][binding];
+  return hold_[player][binding];
 }

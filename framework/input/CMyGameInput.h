@@ -4,6 +4,7 @@
 //
 // The bindings are input codes (engine/input/InputCode.h).
 #include <array>
+#include <memory>
 
 #include "engine/input/IInputGame.h"
 
@@ -36,12 +37,12 @@ public:
   bool IsButtonTriggered(int player, int which) const;
 
   int GetHoldCount(int player, int binding) const;
-  CInputDevice* GetInputDevice() const { return m_device; }
+  CInputDevice* GetInputDevice() const { return device_.get(); }
 
 private:
   bool ValidPlayer(int player) const { return player == 0 || player == 1; }
 
-  CMyGameKeyConfig* m_config;
-  std::array<std::array<int, 6>, 2> m_hold{};
-  CInputDevice* m_device;
+  CMyGameKeyConfig config_;
+  std::array<std::array<int, 6>, 2> hold_{};
+  std::unique_ptr<CInputDevice> device_;
 };

@@ -15,7 +15,7 @@
 #include "framework/effect/CEffectElement.h"
 #include "platform/gfx/Device.h"
 #include "scenes/common/BlurAndShadow.h"
-#include "scenes/game/IGame_PassDrawable.h"
+#include "scenes/game/GamePassRoles.h"
 
 namespace GameScene {
 
@@ -121,21 +121,6 @@ void ForEachOfType(const CDrawContext* dc, int typeId, F fn) {
     if (task != nullptr && task->GetTypeId() == typeId) fn(task);
   }
 }
-IGame_PassDrawable* Roles(ITask* task) { return dynamic_cast<IGame_PassDrawable*>(task); }
-void DrawOf(ITask* task, const CDrawContext* dc) { task->Draw(const_cast<CDrawContext*>(dc)); }
-void GlareOf(ITask* task, const CDrawContext* dc) {
-  if (IGame_PassDrawable* r = Roles(task)) r->DrawGlare(dc);
-}
-void FlashOf(ITask* task, const CDrawContext* dc) {
-  if (IGame_PassDrawable* r = Roles(task)) r->DrawFlash(dc);
-}
-void ShadowOf(ITask* task, const CDrawContext* dc) {
-  if (IGame_PassDrawable* r = Roles(task)) r->DrawShadow(dc);
-}
-void CaptionOf(ITask* task, const CDrawContext* dc) {
-  if (IGame_PassDrawable* r = Roles(task)) r->DrawCaption(dc);
-}
-
 bool IsEffectElement(int typeId) { return typeId >= Effect::kTypeIdCircle && typeId <= Effect::kTypeIdModel; }
 bool IsFlagged(ITask* task) {
   auto* element = dynamic_cast<Effect::IEffectElement*>(task);
@@ -196,7 +181,7 @@ void DrawBoardPass(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, 
   ForEachOfType(&copy, kTypeIdEmptySphere, [&](ITask* t) { DrawOf(t, &copy); });
   ForEachOfType(&copy, kTypeIdPatternedSphere, [&](ITask* t) {
     DrawOf(t, &copy);
-    FlashOf(t, &copy);
+    DrawFlashOf(t, &copy);
   });
   ForEachOfType(&copy, kTypeIdPlayerInfoPlate, [&](ITask* t) { DrawOf(t, &copy); });
 
@@ -205,17 +190,17 @@ void DrawBoardPass(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, 
   device->SetRenderState(RenderState::StencilEnable, 0);
   SetMarkingValues(device);
 
-  if (SetTarget(device, shadow0)) ForEachOfType(&copy, kTypeIdPlayerInfo, [&](ITask* t) { ShadowOf(t, &copy); });
+  if (SetTarget(device, shadow0)) ForEachOfType(&copy, kTypeIdPlayerInfo, [&](ITask* t) { DrawShadowOf(t, &copy); });
 
   if (SetTarget(device, glare0)) {
     device->SetRenderState(RenderState::StencilEnable, 0);
     // Three walks again, as above.
-    ForEachOfType(&copy, kTypeIdEmptySphere, [&](ITask* t) { GlareOf(t, &copy); });
+    ForEachOfType(&copy, kTypeIdEmptySphere, [&](ITask* t) { DrawGlareOf(t, &copy); });
     ForEachOfType(&copy, kTypeIdPatternedSphere, [&](ITask* t) {
-      FlashOf(t, &copy);
-      GlareOf(t, &copy);
+      DrawFlashOf(t, &copy);
+      DrawGlareOf(t, &copy);
     });
-    ForEachOfType(&copy, kTypeIdPlayerInfoPlate, [&](ITask* t) { GlareOf(t, &copy); });
+    ForEachOfType(&copy, kTypeIdPlayerInfoPlate, [&](ITask* t) { DrawGlareOf(t, &copy); });
   }
 }
 
@@ -233,12 +218,12 @@ void DrawBarPass(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CI
   ForEachOfType(&copy, kTypeIdGameBar, [&](ITask* t) { DrawOf(t, &copy); });
 
   SetMarking(device);
-  ForEachOfType(&copy, kTypeIdGameBar, [&](ITask* t) { CaptionOf(t, &copy); });
+  ForEachOfType(&copy, kTypeIdGameBar, [&](ITask* t) { DrawCaptionOf(t, &copy); });
   device->SetRenderState(RenderState::StencilEnable, 0);
   SetMarkingValues(device);
 
-  if (SetTarget(device, shadow0)) ForEachOfType(&copy, kTypeIdGameBar, [&](ITask* t) { CaptionOf(t, &copy); });
-  if (SetTarget(device, glare0)) ForEachOfType(&copy, kTypeIdGameBar, [&](ITask* t) { GlareOf(t, &copy); });
+  if (SetTarget(device, shadow0)) ForEachOfType(&copy, kTypeIdGameBar, [&](ITask* t) { DrawCaptionOf(t, &copy); });
+  if (SetTarget(device, glare0)) ForEachOfType(&copy, kTypeIdGameBar, [&](ITask* t) { DrawGlareOf(t, &copy); });
 }
 
 void DrawEffectPass(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0) {

@@ -12,7 +12,7 @@
 //
 // DrawGamePicture does the whole frame as the scene's render does before its hint overlay: the
 // clears, then the seven passes. Objects are found by task type id in the context's task list,
-// in list order; their extra image roles come from IGame_PassDrawable. A missing effect or image
+// in list order; their extra image roles are called through GamePassRoles.h. A missing effect or image
 // skips the draws that need it (one log line per name), never the frame.
 #include "framework/base/CDrawContext.h"
 #include "platform/gfx/Types.h"

@@ -3,6 +3,7 @@
 #include "engine/graphics/CImageManager.h"
 #include "engine/input/CInputDevice.h"
 #include "engine/task/CTaskManager.h"
+#include "framework/clouds/CCloudScene.h"
 #include "framework/input/CMyGameInput.h"
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
@@ -29,6 +30,7 @@ CScene_Title::CScene_Title() = default;
 
 CScene_Title::~CScene_Title() {
   scriptExecuter_.reset();
+  cloudScene_.reset();
 }
 
 CUpdateContext CScene_Title::LocalContext(const CUpdateContext* ctx) {
@@ -41,7 +43,7 @@ void CScene_Title::OnInit(const CUpdateContext* ctx) {
   CUpdateContext local = LocalContext(ctx);
   ForgetMissingResources();
   Title::LoadResources(&local);
-  Title::InitCloudScene(&local);
+  Title::InitCloudScene(&local, cloudScene_);
   scriptExecuter_ = std::make_unique<Title::CTitle_ScriptExecuter>();
   scriptExecuter_->ExecScript(kFirstScript, &local);
   enableInput_ = true;
@@ -56,10 +58,10 @@ void CScene_Title::OnUpdate(const CUpdateContext* ctx) {
 void CScene_Title::OnRender(const CDrawContext* ctx) {
   CDrawContext local = *ctx;
   local.taskManager = GetTaskManager();
-  Title::RenderFrame(&local);
+  Title::RenderFrame(&local, cloudScene_.get());
 }
 
 void CScene_Title::OnEnd(const CUpdateContext* ctx) {
   CUpdateContext local = LocalContext(ctx);
-  Title::ReleaseResources(&local);
+  Title::ReleaseResources(&local, cloudScene_);
 }

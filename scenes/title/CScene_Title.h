@@ -8,6 +8,8 @@
 
 #include "framework/scene/IScene.h"
 
+class CCloudScene;
+
 namespace Title {
 class CTitle_ScriptExecuter;
 }
@@ -31,10 +33,14 @@ public:
   bool IsInputEnabled() const { return enableInput_; }
   void SetInputEnabled(bool on) { enableInput_ = on; }
 
+  // The background; null before the set-up and after the end.
+  CCloudScene* GetCloudScene() const { return cloudScene_.get(); }
+
 private:
   CUpdateContext LocalContext(const CUpdateContext* ctx);
 
   bool enableInput_ = false;
+  std::unique_ptr<CCloudScene> cloudScene_;
   std::unique_ptr<Title::CTitle_ScriptExecuter> scriptExecuter_;
 };
 

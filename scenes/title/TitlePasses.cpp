@@ -1,14 +1,17 @@
 #include "scenes/title/TitlePasses.h"
 
+#include "engine/graphics/CEffect.h"
 #include "engine/graphics/CImage.h"
 #include "engine/graphics/CImageManager.h"
 #include "engine/task/CTaskManager.h"
 #include "framework/app/ViewConstants.h"
 #include "framework/base/CGameContext.h"
+#include "framework/clouds/CCloudScene.h"
 #include "framework/effect/CEffectElement.h"
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
+#include "scenes/common/BlurAndShadow.h"
 #include "scenes/title/CTitle_Logo.h"
 #include "scenes/title/CTitle_Plate.h"
 #include "scenes/title/TitleNames.h"
@@ -21,6 +24,9 @@ using gfx::RenderState;
 
 constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
 constexpr std::uint32_t kMarkAlphaRef = 0x80;
+constexpr int kGlareDispersion = 4;
+constexpr int kGlowDispersion = 2;
+constexpr float kGlowShift = 6.0f;
 
 // The title's camera, and a copy of the context that carries its matrices.
 struct Camera {
@@ -84,7 +90,7 @@ bool IsMarked(Vantor::Task::ITask* task) { return (static_cast<Effect::IEffectEl
 
 }  // namespace
 
-void RenderFrame(const CDrawContext* ctx) {
+void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud) {
   if (ctx == nullptr || ctx->device == nullptr || ctx->imageManager == nullptr) return;
   gfx::Device& device = *ctx->device;
   Vantor::CImageManager& images = *ctx->imageManager;
@@ -102,7 +108,7 @@ void RenderFrame(const CDrawContext* ctx) {
     if (image != nullptr) image->Clear(gfx::Colour{0});
   }
 
-  DrawCloudScene(ctx, main);
+  DrawCloudScene(ctx, main, cloud);
   DrawPlates(ctx, back);
   DrawLogos(ctx, back);
   DrawLogoMasks(ctx, glare0);
@@ -112,14 +118,14 @@ void RenderFrame(const CDrawContext* ctx) {
   StencilOff(device);
 }
 
-void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target) {
-  if (ctx == nullptr || ctx->device == nullptr || target == nullptr || ctx->imageManager == nullptr) return;
+void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene* cloud) {
+  if (ctx == nullptr || ctx->device == nullptr || target == nullptr || ctx->imageManager == nullptr || cloud == nullptr)
+    return;
   gfx::Device& device = *ctx->device;
   Vantor::CImage* back = ctx->imageManager->GetImageByIndex(0);
   if (back == nullptr) return;
   const std::shared_ptr<gfx::Surface> kept = device.GetRenderTarget();
-  target->Clear(gfx::Colour{0xFF6FA8DC});
-  device.SetRenderTarget(back->GetSurface());
+  cloud->Draw(ctx, target);
   back->DrawImage(0.0f, static_cast<float>(back->GetWidth()), 0.0f, static_cast<float>(back->GetHeight()), target, 0,
                   target->GetWidth(), 0, target->GetHeight(), 2, 4, 1.0f);
   device.SetRenderTarget(kept);
@@ -231,12 +237,53 @@ void DrawEffects(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage
 
 void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage* glare0, Vantor::CImage* glare1,
                    Vantor::CImage* shadow0, Vantor::CImage* shadow1) {
-  (void)ctx;
-  (void)screen;
-  (void)glare0;
-  (void)glare1;
-  (void)shadow0;
-  (void)shadow1;
+  if (!Ready(ctx, screen)) return;
+  gfx::Device* device = ctx->device;
+  Vantor::CEffect* gaussian = FindEffectOrReport(ctx->effectManager, kGaussianEffect);
+  Vantor::CEffect* shadow = FindEffectOrReport(ctx->effectManager, kShadowEffect);
+  if (gaussian == nullptr) return;
+  gfx::Effect* blur = gaussian->GetEffect();
+  const float fullWidth = static_cast<float>(screen->GetWidth());
+  const float fullHeight = static_cast<float>(screen->GetHeight());
+
+  // The glare: blurred both ways and added over the screen.
+  if (glare0 != nullptr && glare1 != nullptr) {
+    DrawGaussianPass(device, blur, 0, true, 1.0f, false, nullptr, glare1, glare0, kGlareDispersion);
+    DrawGaussianPass(device, blur, 1, true, 1.0f, false, nullptr, glare0, glare1, kGlareDispersion);
+    device->SetRenderTarget(screen->GetSurface());
+    screen->DrawImage(0.0f, fullWidth, 0.0f, fullHeight, glare0, 0, glare0->GetWidth(), 0, glare0->GetHeight(), 2, 1,
+                      1.0f);
+  }
+
+  // The glow: blurred four times (the first pass makes the silhouette white and opaque), coloured
+  // blue, and laid where the stencil is still 0.
+  if (shadow0 == nullptr || shadow1 == nullptr || shadow == nullptr) return;
+  const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+  DrawGaussianPass(device, blur, 0, true, 1.0f, true, &white, shadow1, shadow0, kGlowDispersion);
+  DrawGaussianPass(device, blur, 1, false, 1.0f, false, &white, shadow0, shadow1, kGlowDispersion);
+  DrawGaussianPass(device, blur, 0, false, 1.0f, false, &white, shadow1, shadow0, kGlowDispersion);
+  DrawGaussianPass(device, blur, 1, false, 1.0f, false, &white, shadow0, shadow1, kGlowDispersion);
+  DrawShadowMask(device, shadow->GetEffect(), kGlowColour, shadow1, shadow0);
+
+  device->SetRenderState(RenderState::StencilEnable, 1);
+  device->SetRenderState(RenderState::StencilFunc, gfx::CompareEqual);
+  device->SetRenderState(RenderState::StencilRef, 0);
+  device->SetRenderState(RenderState::StencilMask, kAllBits);
+  device->SetRenderState(RenderState::StencilWriteMask, kAllBits);
+  device->SetRenderState(RenderState::StencilPass, gfx::StencilKeep);
+  device->SetRenderState(RenderState::StencilFail, gfx::StencilKeep);
+  device->SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
+  device->SetRenderState(RenderState::ZEnable, 0);
+  device->SetRenderState(RenderState::AlphaTestEnable, 0);
+  for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})
+    device->SetTransform(kind, gfx::Matrix::Identity());
+  device->SetRenderTarget(screen->GetSurface());
+  // Shifted left and up by six texels of the glow image.
+  const float dx = kGlowShift / static_cast<float>(shadow1->GetWidth());
+  const float dy = kGlowShift / static_cast<float>(shadow1->GetHeight());
+  screen->Draw(-1.0f - dx, 1.0f + dy, 0.0f, 1.0f - dx, 1.0f + dy, 0.0f, 1.0f - dx, -1.0f + dy, 0.0f, -1.0f - dx,
+               -1.0f + dy, 0.0f, shadow1, 0, shadow1->GetWidth(), 0, shadow1->GetHeight(), 2, 0, 1.0f);
+  StencilOff(*device);
 }
 
 }  // namespace Title

@@ -14,6 +14,8 @@
 // missing draws nothing.
 #include "framework/base/CDrawContext.h"
 
+class CCloudScene;
+
 namespace Vantor {
 class CImage;
 }
@@ -21,9 +23,11 @@ class CImage;
 namespace Title {
 
 // The whole frame; a failed clear of the back buffer skips the rest of it.
-void RenderFrame(const CDrawContext* ctx);
+void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud);
 
-void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target);
+// The background into `target` ("Main"), then `target` over the whole back buffer; the render
+// target is kept. Without a background (or a target) nothing is drawn.
+void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene* cloud);
 void DrawPlates(const CDrawContext* ctx, Vantor::CImage* target);
 void DrawLogos(const CDrawContext* ctx, Vantor::CImage* target);
 void DrawLogoMasks(const CDrawContext* ctx, Vantor::CImage* target);

@@ -4,6 +4,10 @@
 #include "engine/graphics/CImageManager.h"
 #include "engine/graphics/CModelManager.h"
 #include "engine/sound/CSoundManager.h"
+#include "engine/task/CTaskManager.h"
+#include "framework/base/CGameContext.h"
+#include "framework/clouds/CCloudScene.h"
+#include "framework/clouds/SceneStateFile.h"
 #include "scenes/title/TitleNames.h"
 
 namespace Title {
@@ -35,10 +39,10 @@ void LoadResources(const CUpdateContext* ctx) {
     effects->CreateEffect("materials\\Gaussian.obj", kGaussianEffect, kEffectLoadMode);
     effects->CreateEffect("materials\\Title_Shadow.obj", kShadowEffect, kEffectLoadMode);
   }
-  if (CSoundManager* sounds = ctx->soundManager) sounds->CreateSound("sounds\\cursor8.wav", kCursorSound);
+  if (Vantor::CSoundManager* sounds = ctx->soundManager) sounds->CreateSound("sounds\\cursor8.wav", kCursorSound);
 }
 
-void ReleaseResources(const CUpdateContext* ctx) {
+void ReleaseResources(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>& cloud) {
   if (Vantor::CModelManager* models = ctx->modelManager) {
     for (const char* name : {kPlateModel, kLogoModel, kMakerModel}) models->RemoveModel(name);
   }
@@ -49,9 +53,21 @@ void ReleaseResources(const CUpdateContext* ctx) {
   if (Vantor::CEffectManager* effects = ctx->effectManager) {
     for (const char* name : {kPlateEffect, kLogoEffect, kGaussianEffect, kShadowEffect}) effects->RemoveEffect(name);
   }
-  if (CSoundManager* sounds = ctx->soundManager) sounds->RemoveSound(kCursorSound);
+  if (Vantor::CSoundManager* sounds = ctx->soundManager) sounds->RemoveSound(kCursorSound);
+  if (cloud) cloud->ReleaseResources(ctx);
+  cloud.reset();
 }
 
-void InitCloudScene(const CUpdateContext* /*ctx*/) {}
+void InitCloudScene(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>& cloud) {
+  cloud = std::make_unique<CCloudScene>();
+  cloud->Create(ctx);
+  if (ctx->gameContext != nullptr) {
+    cloud->SetParameters(LoadSceneState(ctx->gameContext->cloudSceneFileTitle));
+    CUpdateContext local = *ctx;
+    if (local.taskManager != nullptr) {
+      for (int i = 0; i < local.gameContext->startSkipFrameTitle; ++i) local.taskManager->Update(&local);
+    }
+  }
+}
 
 }  // namespace Title

@@ -132,6 +132,8 @@ set(PELLORY_IMAGE_FILES
   models/mes_side.png
   models/logo_halvane_face.png
   models/logo_halvane_side.png
+  models/title_halvane_face.png
+  models/title_halvane_side.png
 )
 
 # Sound effects and music, relative to the data folder.

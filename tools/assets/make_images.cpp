@@ -490,5 +490,12 @@ int main(int argc, char** argv) {
   MakePixels("models/logo_halvane_side.png", 16, 64, [](double, double v) {
     return Gradient(v, {0.05, 0.2, 0.5}, {0.03, 0.12, 0.35}, {0.02, 0.08, 0.25}, 0);
   });
+  // The maker's name on the title, light against the sky.
+  MakePixels("models/title_halvane_face.png", 16, 128, [](double, double v) {
+    return Gradient(v, {1, 1, 1}, {0.9, 0.95, 1.0}, {0.72, 0.82, 0.96}, 0.45);
+  });
+  MakePixels("models/title_halvane_side.png", 16, 64, [](double, double v) {
+    return Gradient(v, {0.7, 0.8, 0.95}, {0.55, 0.66, 0.86}, {0.42, 0.52, 0.74}, 0);
+  });
   return g_failures == 0 ? 0 : 1;
 }

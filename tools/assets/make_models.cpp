@@ -210,7 +210,7 @@ void MakeLogos(const Font& font) {
   MoveContours(all, {-(lo.x + hi.x) / 2, 0});
   Save("logo_halvane.x", TextSolid(all, 0.5, "logo_halvane_face.png", "logo_halvane_side.png"), 0.3, 0.2);
   Save("title_halvane.x",
-       TextSolid(TextLine(font, U"HALVANE", 0.6, 0.05), 0.15, "logo_halvane_face.png", "logo_halvane_side.png"));
+       TextSolid(TextLine(font, U"HALVANE", 0.6, 0.05), 0.15, "title_halvane_face.png", "title_halvane_side.png"));
 
   // The game's title: the name over a row of chips caught turning, from face-on to edge-on and back.
   auto shape = TextLine(font, U"Pellory", 3.0, 0.05);

@@ -148,14 +148,14 @@ protected:
 };
 
 TEST_F(StreamMusicTest, OnceInOrderPlaysEveryFileThenStopsAndCanStartAgain) {
-  CStreamSoundPlayer player;
-  player.Play(CStreamSoundPlayer::kModeOnce);  // an empty list plays nothing
+  Vantor::CStreamSoundPlayer player;
+  player.Play(Vantor::CStreamSoundPlayer::kModeOnce);  // an empty list plays nothing
   pump_.WaitForSound(0.5);
   EXPECT_TRUE(LoudSegments(pump_.Samples()).empty());
 
   for (int i = 0; i < 3; ++i) player.AddFile(Track(i));
   const size_t start = pump_.Frames();
-  player.Play(CStreamSoundPlayer::kModeOnce);
+  player.Play(Vantor::CStreamSoundPlayer::kModeOnce);
   // Each short track reports finished once the cursor has passed the buffer's middle (two
   // seconds); then wait as long again to see that nothing follows the third.
   pump_.WaitForSound(10.0, start);
@@ -169,7 +169,7 @@ TEST_F(StreamMusicTest, OnceInOrderPlaysEveryFileThenStopsAndCanStartAgain) {
   EXPECT_LT(segments[2].end, start + 7 * kRate);
 
   const size_t again = pump_.Frames();
-  player.Play(CStreamSoundPlayer::kModeOnce);
+  player.Play(Vantor::CStreamSoundPlayer::kModeOnce);
   pump_.WaitForSound(1.0, again);
   segments = LoudSegments(pump_.Samples(), again);
   ASSERT_FALSE(segments.empty());
@@ -185,7 +185,7 @@ void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 class StreamMusicModes : public StreamMusicTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(StreamMusicModes, TracksFollowThePlayMode) {
-  CStreamSoundPlayer player;
+  Vantor::CStreamSoundPlayer player;
   for (int i = 0; i < 3; ++i) player.AddFile(Track(i));
   const size_t start = pump_.Frames();
   player.Play(GetParam().mode);
@@ -200,19 +200,19 @@ TEST_P(StreamMusicModes, TracksFollowThePlayMode) {
 // Random order comes from the playlist thread's own generator, which starts like the runtime
 // library's unseeded rand(): 41, 18467, 6334 give the files 2, 2, 1 of three.
 INSTANTIATE_TEST_SUITE_P(Modes, StreamMusicModes,
-                         ::testing::Values(ModeCase{CStreamSoundPlayer::kModeCycle, {0, 1, 2, 0}},
-                                           ModeCase{CStreamSoundPlayer::kModeRandom, {2, 2, 1}}),
+                         ::testing::Values(ModeCase{Vantor::CStreamSoundPlayer::kModeCycle, {0, 1, 2, 0}},
+                                           ModeCase{Vantor::CStreamSoundPlayer::kModeRandom, {2, 2, 1}}),
                          [](const ::testing::TestParamInfo<ModeCase>& info) {
-                           return info.param.mode == CStreamSoundPlayer::kModeCycle ? "Cycle" : "Random";
+                           return info.param.mode == Vantor::CStreamSoundPlayer::kModeCycle ? "Cycle" : "Random";
                          });
 
 TEST_F(StreamMusicTest, FileThatCannotBeOpenedIsSkipped) {
-  CStreamSoundPlayer player;
+  Vantor::CStreamSoundPlayer player;
   player.AddFile(Track(0));
   player.AddFile(dir_.File("missing.ogg"));
   player.AddFile(Track(2));
   const size_t start = pump_.Frames();
-  player.Play(CStreamSoundPlayer::kModeOnce);
+  player.Play(Vantor::CStreamSoundPlayer::kModeOnce);
   pump_.WaitForSound(6.0, start);
   const auto segments = LoudSegments(pump_.Samples(), start);
   ASSERT_EQ(segments.size(), 2u);
@@ -295,10 +295,10 @@ TEST_F(StreamMusicTest, APlayableFileAmongUnplayableOnesStillPlays) {
 }
 
 TEST_F(StreamMusicTest, LoopingTrackGoesOnAcrossItsEndWithoutSilence) {
-  CStreamSoundPlayer player;
+  Vantor::CStreamSoundPlayer player;
   player.AddFile(dir_.File("long.ogg"));
   const size_t start = pump_.Frames();
-  player.Play(CStreamSoundPlayer::kModeLoopFirst);
+  player.Play(Vantor::CStreamSoundPlayer::kModeLoopFirst);
   pump_.WaitForSound(8.0, start);
   const auto s = pump_.Samples();
   const auto segments = LoudSegments(s, start);
@@ -318,10 +318,10 @@ TEST_F(StreamMusicTest, LoopingTrackGoesOnAcrossItsEndWithoutSilence) {
 }
 
 TEST_F(StreamMusicTest, FadeInAfterPlayRisesFromSilenceToFullVolume) {
-  CStreamSoundPlayer player;
+  Vantor::CStreamSoundPlayer player;
   player.AddFile(dir_.File("long.ogg"));
   const size_t start = pump_.Frames();
-  player.Play(CStreamSoundPlayer::kModeLoopFirst);
+  player.Play(Vantor::CStreamSoundPlayer::kModeLoopFirst);
   player.Fade(1, 1.0);  // one second of real time: four seconds of sound here
   pump_.WaitForSound(6.0, start);
   const auto s = pump_.Samples();
@@ -335,10 +335,10 @@ TEST_F(StreamMusicTest, FadeInAfterPlayRisesFromSilenceToFullVolume) {
 }
 
 TEST_F(StreamMusicTest, DeletingThePlayerWhileItPlaysEndsItsThreadsPromptly) {
-  auto player = std::make_unique<CStreamSoundPlayer>();
+  auto player = std::make_unique<Vantor::CStreamSoundPlayer>();
   player->AddFile(dir_.File("long.ogg"));
   const size_t start = pump_.Frames();
-  player->Play(CStreamSoundPlayer::kModeLoopFirst);
+  player->Play(Vantor::CStreamSoundPlayer::kModeLoopFirst);
   pump_.WaitForSound(1.0, start);
   ASSERT_FALSE(LoudSegments(pump_.Samples(), start).empty());
 

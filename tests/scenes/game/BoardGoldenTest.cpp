@@ -5,6 +5,7 @@
 #include "framework/app/ViewConstants.h"
 #include "platform/os/Random.h"
 #include "scenes/game/GameObjectsFixture.h"
+#include "scenes/game/bar/CGame_Bar.h"
 #include "scenes/game/board/CGame_Board.h"
 #include "scenes/game/board/CGame_SphereController.h"
 #include "scenes/game/panel/CGame_PlayerInfo.h"
@@ -23,8 +24,8 @@ protected:
     os::SeedRand(1);
   }
 
-  // The scene's objects at their places: both panels and plates, then the board in the start
-  // position.
+  // The scene's objects at their places: both panels and plates, the Quit bar, then the board
+  // in the start position.
   CGame_Board* AddStartPosition() {
     for (int side = 0; side < 2; ++side) {
       const float x = static_cast<float>((side == 0 ? -1 : 1) * 1.1248387 * H);
@@ -43,6 +44,16 @@ protected:
       plates_[side] = new CGame_PlayerInfo_Plate(plate);
       tasks_->AddTask(plates_[side]);
     }
+    CGame_BarCreateInfo quit;
+    quit.position = {static_cast<float>(-0.94 * H), static_cast<float>(-0.8683333 * H), 0};
+    const float s = static_cast<float>(H / 400 * 1.33);
+    quit.scale = {s, s, s};
+    quit.modelName = "bar_return";
+    quit.pushScript = "scripts\\game\\s_push_quit.lua";
+    quit.captionOffset = {0, 0, -0.3258097f};
+    quit.caption = "Quit";
+    quit.captionHeight = static_cast<float>(0.07 * H);
+    tasks_->AddTask(new CGame_Bar(quit));
     CGame_BoardCreateInfo info;
     auto* board = new CGame_Board(info);
     tasks_->AddTask(board);
@@ -78,7 +89,7 @@ TEST_F(BoardGoldenTest, StartPositionWithBothPanels) {
   // A few known pixels: a red and a yellow bead, glass between them, the sky at the corner.
   const testsupport::PixelView px = Pixels();
   auto at = [&](float x, float y) {
-    const Vec2d p = ToPixels({x, y, 0});
+    const Vantor::Vec2d p = ToPixels({x, y, 0});
     return px.At(int(p.x), int(p.y));
   };
   const float pitchX = 1.41849f, pitchY = 1.41885f, cy = -0.29559f;

@@ -144,7 +144,7 @@ public:
   }
   ~GamePicture() {
     if (device_ == nullptr) return;
-    GameScene::ReleaseResources(&update_);
+    GameScene::ReleaseResources(&update_, nullptr);
     images_.RemoveImage("Main");
     images_.RemoveImage("back buffer");
     Vantor::CImage::SetDevice(nullptr);

@@ -1,0 +1,148 @@
+// The title's picture: the stencil rule of the glow, and the finished title screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/os/Random.h"
+#include "support/Golden.h"
+#include "scenes/title/TitleFixture.h"
+
+namespace {
+
+using testsupport::PixelAt;
+using testsupport::Rgba;
+using testsupport::TitleTest;
+
+// The camera's scale at 320 x 240: the plane z = 0 is 2 x 8.8678 units high.
+constexpr double kPixelsPerUnit = 120.0 / 8.86778673550381;
+int ScreenX(double x) { return static_cast<int>(std::lround(160.0 + x * kPixelsPerUnit)); }
+int ScreenY(double y) { return static_cast<int>(std::lround(120.0 - y * kPixelsPerUnit)); }
+
+bool IsGlowGreen(const Rgba& c) { return c.g >= 250 && c.r <= 5 && c.b <= 5; }
+bool IsLogoRed(const Rgba& c) { return c.r >= 250 && c.g <= 5 && c.b <= 5; }
+
+// Test effects: the logo in pure red with no glare, and a "glow" of opaque green wherever it is
+// laid, so that where the glow went is plain to read.
+const char* const kRedLogo = R"(texture g_SrcTex 0
+common
+uniform mat4 g_mWVP;
+uniform float g_Appear;
+uniform vec4 g_Color;
+uniform sampler2D g_SrcTex;
+end
+technique TShader
+pass 0
+state CullMode CCW
+vertex
+void main() { gl_Position = g_mWVP * vec4(inPosition, 1.0); }
+end
+fragment
+void main() { outColour = vec4(1.0, 0.0, 0.0, 1.0) + 0.0 * (g_Color + texture(g_SrcTex, vec2(g_Appear))); }
+end
+pass 1
+state CullMode CCW
+vertex
+void main() { gl_Position = g_mWVP * vec4(inPosition, 1.0); }
+end
+fragment
+void main() { outColour = vec4(0.0, 0.0, 0.0, 1.0); }
+end
+)";
+const char* const kGreenGlow = R"(texture g_texture 0
+common
+uniform sampler2D g_texture;
+uniform vec4 g_shadowColor;
+end
+technique TShader
+pass 0
+state CullMode None
+vertex
+out vec2 vTex;
+void main() { gl_Position = vec4(inPosition.xy, 0.0, 1.0); vTex = inTexCoord0; }
+end
+fragment
+in vec2 vTex;
+void main() { outColour = vec4(0.0, 1.0, 0.0, 1.0) + 0.0 * (texture(g_texture, vTex) + g_shadowColor); }
+end
+)";
+
+// No pixel that a logo or a marked effect element covers receives the glow; every other pixel
+// does, an unmarked element's included.
+TEST_F(TitleTest, TheGlowIsLaidOnlyWhereNoLogoAndNoMarkedElementWasDrawn) {
+  h.WriteFile("materials/Title_Logo.obj", kRedLogo);
+  h.WriteFile("materials/Title_Shadow.obj", kGreenGlow);
+  h.WriteFile("scripts/title/e_test.lua",
+              "local function at(x, y) return Effect.CreateAnimator_Still(x, y, 0, 0, 0, 0) end\n"
+              // marked model: the maker's name, 8.8 x 1.2 units, at (0, -5)
+              "Effect.CreateElement_Model('halvane', 2, 2, 0, 1, 1, 0, 0, 0, 1, 0, 1, at(0, -5), at(0, 0))\n"
+              // marked sprite: the photo, 4 x 4 units, at (-8, -5)
+              "Effect.CreateElement_Sprite('hibiscus_photo', 4, 4, 0, 4, 4, 0, 1, 1, 0, 0, 0, 0, 1, 0, 1,"
+              " at(-8, -5), at(-8, -5))\n"
+              // unmarked circle: opaque white, radius 2, at (8, -5)
+              "Effect.CreateElement_Circle(255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,"
+              " 255, 255, 255, 255, 2, 2, 0, 0, 0, 0, 1, 0, at(8, -5), at(8, -5))\n");
+  WriteScript("s_first.lua",
+              "Scene.CreateLogo(0, 0, 0, 3, 0, 1, 1, 1)\n"
+              "Scene.ExecEffectScript(0, 'scripts/title/e_test.lua')\n");
+  StartAtTitle(320, 240);
+  h.Tick(3);
+  const gfx::ImageData frame = h.Screen();
+  ASSERT_EQ(frame.width, 320);
+
+  // The glow is laid shifted left and up by 6 / 256 of the screen: the last columns get none.
+  const int kShiftedOut = 5;
+  // The logo, 16 x 5.8 units at (0, 3): red and never green inside, green around it.
+  const int logoLeft = ScreenX(-8.1), logoRight = ScreenX(8.1), logoTop = ScreenY(6.0), logoBottom = ScreenY(0.0);
+  int red = 0, other = 0;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      const Rgba c = PixelAt(frame, x, y);
+      const bool inLogo = x >= logoLeft && x <= logoRight && y >= logoTop && y <= logoBottom;
+      if (IsLogoRed(c)) {
+        ++red;
+        EXPECT_TRUE(inLogo) << x << "," << y;
+      } else if (!IsGlowGreen(c) && !inLogo && y < ScreenY(-3.0) && x < frame.width - kShiftedOut) {
+        ++other;  // neither logo nor glow above the elements' row
+      }
+    }
+  }
+  EXPECT_GT(red, 2000);  // the name and its chips, whole
+  EXPECT_EQ(other, 0);
+  EXPECT_TRUE(IsGlowGreen(PixelAt(frame, 5, 5)));
+  EXPECT_TRUE(IsGlowGreen(PixelAt(frame, ScreenX(0.0), ScreenY(-8.0))));
+
+  // The marked maker's name keeps most of its own pixels; the glow goes around it.
+  int kept = 0, total = 0;
+  for (int y = ScreenY(-4.6); y <= ScreenY(-5.4); ++y) {
+    for (int x = ScreenX(-4.2); x <= ScreenX(4.2); ++x) {
+      ++total;
+      kept += IsGlowGreen(PixelAt(frame, x, y)) ? 0 : 1;
+    }
+  }
+  EXPECT_GT(kept, total / 4) << kept << " of " << total;
+  EXPECT_TRUE(IsGlowGreen(PixelAt(frame, ScreenX(0.0), ScreenY(-6.5))));
+  // The marked photo where it is opaque; the unmarked circle receives the glow.
+  EXPECT_FALSE(IsGlowGreen(PixelAt(frame, ScreenX(-8.0), ScreenY(-5.0))));
+  EXPECT_TRUE(IsGlowGreen(PixelAt(frame, ScreenX(8.0), ScreenY(-5.0))));
+}
+
+// The title once its name has dissolved in and the maker's name has settled, plates flipping
+// over the moving clouds: the picture of the README (docs/title-scene.png).
+TEST_F(TitleTest, TheTitleScreenAtAFixedFrame) {
+  os::SeedRand(1);
+  StartAtTitle(640, 480);
+  h.Tick(180 - h.Ticks());
+  const gfx::ImageData frame = h.Screen();
+  EXPECT_TRUE(testsupport::MatchesGolden(frame, "scenes/golden/title_screen.png"));
+  // A few pixels whose colours are known: the name's white face, the red chip on the left, the
+  // yellow one on the right, the blue sky in a corner.
+  const Rgba face = PixelAt(frame, 118, 150), red = PixelAt(frame, 165, 249), yellow = PixelAt(frame, 474, 249),
+             sky = PixelAt(frame, 5, 5);
+  EXPECT_TRUE(face.r > 230 && face.g > 230 && face.b > 230) << face;
+  EXPECT_TRUE(red.r > 200 && red.g < 120 && red.b < 120) << red;
+  EXPECT_TRUE(yellow.r > 200 && yellow.g > 180 && yellow.b < 120) << yellow;
+  EXPECT_TRUE(sky.b > 200 && sky.r < 60) << sky;
+}
+
+}  // namespace
