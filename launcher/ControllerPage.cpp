@@ -61,6 +61,7 @@ void ControllerPage::Tick() {
     if (input->IsKeyDown(key)) AssignCode(key);
   }
   for (int pad = 0; pad < input->GetPadCount(); ++pad) {
+    // The first direction that went down, then every button that did.
     if (input->IsPadUpTriggered(pad)) {
       AssignCode(inputcode::PadUp(pad));
     } else if (input->IsPadDownTriggered(pad)) {
