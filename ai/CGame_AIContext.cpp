@@ -2,12 +2,12 @@
 
 #include <lua.hpp>
 
-#include <cstdio>
 #include <random>
 #include <string>
 
 #include "ai/CGame_AILibrary.h"
 #include "framework/base/Log.h"
+#include "platform/lua/LuaSandbox.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Path.h"
 
@@ -106,30 +106,17 @@ CGame_Pos CGame_AIContext::FirstLegalMove() const {
 
 namespace {
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadFile(const std::string& path, std::string& out) {
-  std::FILE* f = os::OpenPath(path, "rb");
-  if (f == nullptr) return false;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
-
-// The error object on top of the stack as text (pops it).
-std::string PopErrorText(lua_State* L) {
-  const char* text = lua_tostring(L, -1);
-  std::string s = text != nullptr ? text : "(error object is not a string)";
-  lua_pop(L, 1);
-  return s;
-}
-
 void ReportFailure(const std::string& scriptName, const std::string& text) {
   LogF(1, "failed:AIScript(%s)\n", scriptName.c_str());
   LogF(1, "%s\n", text.c_str());
   os::DebugOutputF("failed:AIScript(%s): %s\n", scriptName.c_str(), text.c_str());
+}
+
+// The error object on top of the stack as text (pops it).
+std::string PopErrorText(lua_State* L) {
+  std::string s = lua::ErrorText(L, -1);
+  lua_pop(L, 1);
+  return s;
 }
 
 // A Lua number as Lua's integer conversion gives it; 0 when missing, not a number or huge.
@@ -140,12 +127,39 @@ int ToMoveCoordinate(lua_State* L, int index) {
   return static_cast<int>(d);
 }
 
-struct LuaStateCloser {
-  lua_State* L;
-  ~LuaStateCloser() {
-    if (L != nullptr) lua_close(L);
-  }
+// The call of the script's move, run inside lua_cpcall: reading the global and building the
+// tables may run script code too (metatables) and may run out of memory.
+struct MoveCall {
+  const CGame_ChipBoard* board;
+  const std::vector<CGame_Pos>* legal;
+  CGame_Pos result{0, 0};
 };
+
+int CallMove(lua_State* L) {
+  auto* call = static_cast<MoveCall*>(lua_touserdata(L, 1));
+  lua_settop(L, 0);
+  if (!lua_checkstack(L, 1000)) os::DebugOutput("stack error\n");
+  const std::vector<CGame_Pos>& legal = *call->legal;
+  lua_getglobal(L, "move");
+  lua_createtable(L, 100, 0);
+  for (int x = 0; x < 10; ++x) {
+    for (int y = 0; y < 10; ++y) {
+      lua_pushinteger(L, call->board->Get(x, y));
+      lua_rawseti(L, -2, 10 * x + y + 1);
+    }
+  }
+  lua_pushinteger(L, static_cast<lua_Integer>(legal.size()));
+  lua_createtable(L, static_cast<int>(2 * legal.size()), 0);
+  for (size_t i = 0; i < legal.size(); ++i) {
+    lua_pushinteger(L, legal[i].x);
+    lua_rawseti(L, -2, static_cast<int>(2 * i + 1));
+    lua_pushinteger(L, legal[i].y);
+    lua_rawseti(L, -2, static_cast<int>(2 * i + 2));
+  }
+  lua_call(L, 3, 2);
+  call->result = {ToMoveCoordinate(L, -2), ToMoveCoordinate(L, -1)};
+  return 0;
+}
 
 uint64_t SystemSeed() {
   std::random_device rd;
@@ -164,55 +178,36 @@ CGame_Pos CGame_AIContext::Run(const std::string& scriptName) {
     ReportFailure(scriptName, "the script path is not a relative path inside the data folder");
     return fallback;
   }
-  lua_State* L = luaL_newstate();
-  if (L == nullptr) {
+  // A cancel or the thinker's end stops the script through the hook, even if it never polls.
+  lua::SandboxCreateInfo info;
+  info.libraries = lua::LibrarySet::Standard;
+  info.stopFlag = &broken_;
+  std::unique_ptr<lua::Sandbox> sandbox = lua::Sandbox::Create(info);
+  if (!sandbox) {
     ReportFailure(scriptName, "no memory for a Lua state");
     return fallback;
   }
-  LuaStateCloser closer{L};
-  luaL_openlibs(L);
+  lua_State* L = sandbox->State();
   CGame_OpenSearchRandom(L, randomSeed_ != 0 ? randomSeed_ : SystemSeed());
   CGame_OpenAILibrary(L, this);
 
-  const std::string path = os::CurrentDirectory() + "/" + os::ToNativePath(scriptName);
-  std::string source;
-  if (!ReadFile(path, source)) {
-    ReportFailure(scriptName, "cannot read the script file");
-  } else {
-    const std::string chunkName = "@" + scriptName;
-    if (luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str()) != 0) {
-      ReportFailure(scriptName, PopErrorText(L));
-    } else if (lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
-      ReportFailure(scriptName, PopErrorText(L));
-    }
+  if (lua::LoadScriptFile(L, scriptName) != 0) {
+    ReportFailure(scriptName, PopErrorText(L));
+  } else if (lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
+    ReportFailure(scriptName, PopErrorText(L));
   }
   lua_settop(L, 0);
-  if (!lua_checkstack(L, 1000)) os::DebugOutput("stack error\n");
 
-  lua_getglobal(L, "move");
-  lua_createtable(L, 100, 0);
-  for (int x = 0; x < 10; ++x) {
-    for (int y = 0; y < 10; ++y) {
-      lua_pushinteger(L, board_.Get(x, y));
-      lua_rawseti(L, -2, 10 * x + y + 1);
-    }
-  }
-  lua_pushinteger(L, static_cast<lua_Integer>(legal.size()));
-  lua_createtable(L, static_cast<int>(2 * legal.size()), 0);
-  for (size_t i = 0; i < legal.size(); ++i) {
-    lua_pushinteger(L, legal[i].x);
-    lua_rawseti(L, -2, static_cast<int>(2 * i + 1));
-    lua_pushinteger(L, legal[i].y);
-    lua_rawseti(L, -2, static_cast<int>(2 * i + 2));
-  }
+  MoveCall call{&board_, &legal};
   CGame_Pos result{0, 0};
-  const int status = lua_pcall(L, 3, 2, 0);
+  const int status = lua_cpcall(L, CallMove, &call);
   if (status != 0) {
     os::DebugOutput(status == LUA_ERRMEM ? "LUA_ERRMEM\n" : status == LUA_ERRERR ? "LUA_ERRERR\n" : "LUA_ERRRUN\n");
     ReportFailure(scriptName, PopErrorText(L));
   } else {
-    result = {ToMoveCoordinate(L, -2), ToMoveCoordinate(L, -1)};
+    result = call.result;
   }
+  sandbox.reset();
   bool isLegal = false;
   for (const CGame_Pos& p : legal) isLegal = isLegal || p == result;
   if (!isLegal) {

@@ -74,13 +74,15 @@ function(pellory_program name)
   pellory_include_root(TARGET ${name} SEES ${ARG_SEES})
 endfunction()
 
-# pellory_test(NAME DIR <dir> LINKS <targets>... [SEES <folders>...])
+# pellory_test(NAME DIR <dir> LINKS <targets>... [SEES <folders>...] [RESOURCE_LOCK <name>])
 # One GoogleTest executable of every .cpp below DIR, registered with CTest, compiled against the
 # include root of its first library (or of SEES) and tests/ (for support/ and the layer's own
 # test helpers). Tests run in the built data folder; their main (tests/support/TestMain.cpp)
-# selects the headless video and dummy audio drivers.
+# selects the headless video and dummy audio drivers. Tests that share a RESOURCE_LOCK never run
+# at the same time (the launcher's tests share one X display, whose keyboard focus they would
+# take from each other).
 function(pellory_test name)
-  cmake_parse_arguments(ARG "" "DIR" "LINKS;SEES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;RESOURCE_LOCK" "LINKS;SEES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -100,7 +102,12 @@ function(pellory_test name)
   if(TARGET pellory_data)
     add_dependencies(${name} pellory_data)
   endif()
+  set(properties)
+  if(ARG_RESOURCE_LOCK)
+    set(properties PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PELLORY_DATA_DIR}
-    DISCOVERY_MODE PRE_TEST)
+    DISCOVERY_MODE PRE_TEST
+    ${properties})
 endfunction()

@@ -9,9 +9,3 @@ class CEffectManager;
 class CSoundManager;
 class CStreamSoundPlayer;
 }  // namespace Vantor
-using Vantor::CEffectManager;
-using Vantor::CFontManager;
-using Vantor::CImageManager;
-using Vantor::CModelManager;
-using Vantor::CSoundManager;
-using Vantor::CStreamSoundPlayer;

@@ -20,72 +20,69 @@ CAppMain::CAppMain() = default;
 
 CAppMain::~CAppMain() { Release(); }
 
-bool CAppMain::Create(int width, int height, bool fullscreen, bool runInBackground,
-                      bool runWhenMinimized, bool vsync, const std::string& title, int fps,
-                      int multiSample, const std::string& iconPath) {
-  EnumerateAdapters();
-  CreateMainWindow(width, height, !fullscreen, runInBackground, runWhenMinimized, vsync, title,
-                   fps, multiSample, iconPath);
-  SetDisplayMode(width, height, !fullscreen);
-  m_taskManager = new CTaskManager();
+void CAppMain::InitAdapters() { EnumerateAdapters(); }
+
+bool CAppMain::Create(const CAppMainCreateParams& params) {
+  InitAdapters();
+  CreateMainWindow(params.width, params.height, !params.fullscreen, params.runInBackground,
+                   params.runWhenMinimized, params.vsync, params.title, params.fps,
+                   params.multiSample, params.iconPath);
+  SetDisplayMode(params.width, params.height, !params.fullscreen);
+  taskManager_ = std::make_unique<CTaskManager>();
   CreateInput();
 
   // The init hooks load device resources: without a device they are left out and the frame
   // runs its updates without drawing.
-  const bool hasDevice = m_device != nullptr;
+  gfx::Device* device = GetDevice();
+  const bool hasDevice = device != nullptr;
   if (!hasDevice) os::DebugOutput("failed:Create(no device): resources not loaded\n");
 
-  CFont::SetDevice(m_device.get());
-  CreateFontManager(&m_fontManager);
+  CFont::SetDevice(device);
+  fontManager_ = CreateFontManager();
   if (hasDevice) InitFonts();
-  CImage::SetDevice(m_device.get());
-  CreateImageManager(&m_imageManager);
+  CImage::SetDevice(device);
+  imageManager_ = CreateImageManager();
   if (hasDevice) InitImages();
-  CModel::SetDevice(m_device.get());
-  CreateModelManager(&m_modelManager);
+  CModel::SetDevice(device);
+  modelManager_ = CreateModelManager();
   if (hasDevice) InitModels();
-  CEffect::SetDevice(m_device.get());
-  CreateEffectManager(&m_effectManager);
+  CEffect::SetDevice(device);
+  effectManager_ = CreateEffectManager();
   if (hasDevice) InitEffects();
 
   // Without a playback device the sounds exist and stay silent; the program goes on.
-  if (!CreateDirectSound(m_window ? m_window->Native() : nullptr)) {
+  if (!CreateDirectSound(GetWindow() ? GetWindow()->Native() : nullptr)) {
     os::DebugOutput("failed:CreateDirectSound: sounds stay silent\n");
   }
-  m_soundDevice = true;
-  m_soundManager = new CSoundManager();
+  soundDevice_ = true;
+  soundManager_ = std::make_unique<CSoundManager>();
   InitSounds();
   return true;
 }
 
 void CAppMain::CreateInput() {
-  CKeyAssign keys;
-  m_input = new Input::ShootingInput(m_window.get(), keys);
+  const CKeyAssign keys;
+  SetInput(std::make_unique<Input::ShootingInput>(GetWindow(), keys));
 }
 
 void CAppMain::Release() {
-  delete m_taskManager;
-  m_taskManager = nullptr;
-  delete m_input;
-  m_input = nullptr;
-  delete m_imageManager;
-  m_imageManager = nullptr;
-  delete m_fontManager;
-  m_fontManager = nullptr;
-  delete m_modelManager;
-  m_modelManager = nullptr;
-  delete m_effectManager;
-  m_effectManager = nullptr;
-  delete m_soundManager;
-  m_soundManager = nullptr;
+  // The reset paths must not reach the managers while they go.
+  ForgetManagers();
+  taskManager_.reset();
+  input_.reset();
+  imageManager_.reset();
+  fontManager_.reset();
+  modelManager_.reset();
+  effectManager_.reset();
+  soundManager_.reset();
   // The device goes next: no resource class may keep pointing at it.
   CFont::SetDevice(nullptr);
   CImage::SetDevice(nullptr);
   CModel::SetDevice(nullptr);
   CEffect::SetDevice(nullptr);
-  if (m_soundDevice) {
+  if (soundDevice_) {
     ReleaseDirectSound();
-    m_soundDevice = false;
+    soundDevice_ = false;
   }
   CDirectX9Manager::Release();
 }

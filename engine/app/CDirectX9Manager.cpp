@@ -39,34 +39,34 @@ CDirectX9Manager::~CDirectX9Manager() {
   std::printf("Destroy Manager\n");
   std::fflush(stdout);
   Release();
-  m_modeLists.clear();
-  m_modeCounts.clear();
-  m_formats.clear();
+  modeLists_.clear();
+  modeCounts_.clear();
+  formats_.clear();
   if (g_manager == this) g_manager = nullptr;
 }
 
 bool CDirectX9Manager::EnumerateAdapters() {
-  m_adapters = os::ListDisplayNames();
-  for (size_t i = 0; i < m_adapters.size(); ++i) {
-    os::DebugOutputF("Adapter%d:%s\n", static_cast<int>(i), m_adapters[i].c_str());
+  adapters_ = os::ListDisplayNames();
+  for (size_t i = 0; i < adapters_.size(); ++i) {
+    os::DebugOutputF("Adapter%d:%s\n", static_cast<int>(i), adapters_[i].c_str());
   }
-  m_formats = {DisplayFormat::X8R8G8B8, DisplayFormat::A8R8G8B8, DisplayFormat::X1R5G5B5,
+  formats_ = {DisplayFormat::X8R8G8B8, DisplayFormat::A8R8G8B8, DisplayFormat::X1R5G5B5,
                DisplayFormat::A1R5G5B5, DisplayFormat::R5G6B5};
-  m_modeCounts.clear();
-  m_modeLists.clear();
+  modeCounts_.clear();
+  modeLists_.clear();
   const std::vector<os::DisplayMode> all = os::ListDisplayModes();
-  for (DisplayFormat format : m_formats) {
+  for (DisplayFormat format : formats_) {
     DisplayModeList list;
     for (const os::DisplayMode& m : all) {
       if (m.pixelFormat == ToSdlPixelFormat(format)) list.push_back(m);
     }
-    m_modeCounts.push_back(static_cast<unsigned>(list.size()));
+    modeCounts_.push_back(static_cast<unsigned>(list.size()));
     std::printf("Format:%d\n", static_cast<int>(format));
     for (const os::DisplayMode& m : list) {
       std::printf("W:%d,H:%d,RR%d,FMT%d\n", m.width, m.height, m.refreshRate,
                   static_cast<int>(format));
     }
-    m_modeLists.push_back(std::move(list));
+    modeLists_.push_back(std::move(list));
   }
   std::fflush(stdout);
   return true;
@@ -79,18 +79,18 @@ bool CDirectX9Manager::CreateMainWindow(int width, int height, bool windowed,
   (void)width;
   (void)height;
   (void)windowed;
-  m_runInBackground = runInBackground;
-  m_runWhenMinimized = runWhenMinimized;
-  m_vsync = vsync;
+  runInBackground_ = runInBackground;
+  runWhenMinimized_ = runWhenMinimized;
+  vsync_ = vsync;
   if (fps < 1) {
     // The loop divides by the rate: a rate below 1 keeps the default.
     os::DebugOutputF("failed:Fps(%d)\n", fps);
   } else {
-    m_fps = fps;
+    fps_ = fps;
   }
-  m_multiSample = multiSample;
-  m_window = os::Window::Create({"Template", title, iconPath});
-  return m_window != nullptr;
+  multiSample_ = multiSample;
+  window_ = os::Window::Create({"Template", title, iconPath});
+  return window_ != nullptr;
 }
 
 const os::DisplayMode* CDirectX9Manager::ChooseFullscreenMode(
@@ -118,15 +118,15 @@ int CDirectX9Manager::ChooseMultiSample(int requested, int maxSamples) {
 
 bool CDirectX9Manager::SetDisplayMode(int width, int height, bool windowed) {
   os::DebugOutput("SetDisplayMode\n");
-  if (!m_window) {
+  if (!window_) {
     os::DebugOutput("failed:SetDisplayMode(no window)\n");
     return false;
   }
   const os::DisplayMode* mode = nullptr;
   size_t formatIndex = 0;
   if (!windowed) {
-    mode = ChooseFullscreenMode(m_modeLists, width, height, m_vsync, m_fps, &formatIndex);
-    if (mode == nullptr && m_device) return false;
+    mode = ChooseFullscreenMode(modeLists_, width, height, vsync_, fps_, &formatIndex);
+    if (mode == nullptr && device_) return false;
   }
   if (!windowed && mode == nullptr) {
     // At start a missing mode would leave a hidden window without a device: use a window.
@@ -135,83 +135,83 @@ bool CDirectX9Manager::SetDisplayMode(int width, int height, bool windowed) {
   }
   if (!windowed) {
     os::DebugOutputF("agree format:W:%d,H:%d,RR%d,FMT%d\n", mode->width, mode->height,
-                     mode->refreshRate, static_cast<int>(m_formats[formatIndex]));
+                     mode->refreshRate, static_cast<int>(formats_[formatIndex]));
   }
 
   gfx::PresentParams params;
   params.width = width;
   params.height = height;
   // Before the device exists the request goes as it is; the device's answer is checked below.
-  params.multiSample = ChooseMultiSample(m_multiSample, m_device ? m_device->MaxMultiSample() : 16);
+  params.multiSample = ChooseMultiSample(multiSample_, device_ ? device_->MaxMultiSample() : 16);
 
   if (windowed) {
     int grownW = 0, grownH = 0;
-    m_window->SetWindowed(width, height);
-    m_window->GetOuterSize(grownW, grownH);
+    window_->SetWindowed(width, height);
+    window_->GetOuterSize(grownW, grownH);
     os::DebugOutputF("%d, %d, %d, %d\n", width, height, grownW, grownH);
     os::DebugOutputF("%d, %d\n", grownW, grownH);
   } else {
-    if (!m_window->SetFullscreen(*mode)) {
+    if (!window_->SetFullscreen(*mode)) {
       // The window system refused the mode: stay in a window of the size.
       windowed = true;
-      m_window->SetWindowed(width, height);
+      window_->SetWindowed(width, height);
     }
     int w = 0, h = 0;
-    m_window->GetOuterSize(w, h);
+    window_->GetOuterSize(w, h);
     os::DebugOutputF("%d, %d\n", w, h);
   }
-  m_window->SetBackBufferSize(width, height);
-  m_window->MakeCurrent();
-  m_window->SetSwapInterval(m_vsync ? 1 : 0);
+  window_->SetBackBufferSize(width, height);
+  window_->MakeCurrent();
+  window_->SetSwapInterval(vsync_ ? 1 : 0);
 
   if (!CreateOrResetDevice(params)) return false;
 
-  m_windowed = windowed;
+  windowed_ = windowed;
   if (windowed) {
     os::DebugOutput("go windowmode\n");
-    m_window->Center();
+    window_->Center();
   } else {
     os::DebugOutput("go fullscreenmode\n");
   }
-  m_width = width;
-  m_height = height;
+  width_ = width;
+  height_ = height;
   return true;
 }
 
 bool CDirectX9Manager::CreateOrResetDevice(const gfx::PresentParams& params) {
-  if (!m_device) {
-    if (!m_window->HasGlContext()) {
+  if (!device_) {
+    if (!window_->HasGlContext()) {
       os::DebugOutput("failed:CreateDevice(no OpenGL context)\n");
       return false;
     }
-    m_device = gfx::Device::Create(params);
-    if (!m_device) {
+    device_ = gfx::Device::Create(params);
+    if (!device_) {
       os::DebugOutput("failed:CreateDevice\n");
       return false;
     }
-    os::Window* window = m_window.get();
-    m_device->SetSwapCallback([window] { window->SwapBuffers(); });
-    m_presentParams = params;
+    os::Window* window = window_.get();
+    device_->SetSwapCallback([window] { window->SwapBuffers(); });
+    presentParams_ = params;
     // More samples than the device offers: none.
-    const int samples = ChooseMultiSample(m_multiSample, m_device->MaxMultiSample());
+    const int samples = ChooseMultiSample(multiSample_, device_->MaxMultiSample());
     if (samples != params.multiSample) {
-      m_presentParams.multiSample = samples;
-      m_device->Reset(m_presentParams);
+      presentParams_.multiSample = samples;
+      device_->Reset(presentParams_);
     }
     ApplyDrawableSize();
     return true;
   }
   CleanUpManagers();
-  const bool ok = m_device->Reset(params);
+  const bool ok = device_->Reset(params);
   if (ok) {
     os::DebugOutput("D3D_OK\n");
-  } else if (m_device->TestState() == gfx::DeviceState::Lost) {
+  } else if (device_->TestState() == gfx::DeviceState::Lost) {
     os::DebugOutput("D3DERR_DEVICELOST\n");
   } else {
     os::DebugOutput("D3DERR_INVALIDCALL\n");
   }
   // Kept even when the reset failed: CheckDevice retries with them.
-  m_presentParams = params;
+  presentParams_ = params;
   RestoreManagers();
   ApplyDrawableSize();
   return true;
@@ -219,39 +219,39 @@ bool CDirectX9Manager::CreateOrResetDevice(const gfx::PresentParams& params) {
 
 void CDirectX9Manager::ApplyDrawableSize() {
   int w = 0, h = 0;
-  m_window->GetDrawableSize(w, h);
-  m_device->SetDrawableSize(w, h);
+  window_->GetDrawableSize(w, h);
+  device_->SetDrawableSize(w, h);
 }
 
 void CDirectX9Manager::CleanUpManagers() {
-  if (m_imageManager) m_imageManager->CleanUpAll();
-  if (m_fontManager) m_fontManager->CleanUpAll();
-  if (m_modelManager) m_modelManager->CleanUpAll();
-  if (m_effectManager) m_effectManager->LostAll();
+  if (imagesForReset_) imagesForReset_->CleanUpAll();
+  if (fontsForReset_) fontsForReset_->CleanUpAll();
+  if (modelsForReset_) modelsForReset_->CleanUpAll();
+  if (effectsForReset_) effectsForReset_->LostAll();
 }
 
 void CDirectX9Manager::RestoreManagers() {
-  if (m_imageManager) m_imageManager->RestoreAll();
-  if (m_fontManager) m_fontManager->RestoreAll();
-  if (m_modelManager) m_modelManager->RestoreAll();
-  if (m_effectManager) m_effectManager->ResetAll();
+  if (imagesForReset_) imagesForReset_->RestoreAll();
+  if (fontsForReset_) fontsForReset_->RestoreAll();
+  if (modelsForReset_) modelsForReset_->RestoreAll();
+  if (effectsForReset_) effectsForReset_->ResetAll();
 }
 
 bool CDirectX9Manager::CheckDevice() {
-  if (!m_device) return false;
-  switch (m_device->TestState()) {
+  if (!device_) return false;
+  switch (device_->TestState()) {
     case gfx::DeviceState::Lost:
       os::DebugOutput("D3DERR_DEVICELOST\n");
       return false;
     case gfx::DeviceState::NotReset:
       os::DebugOutput("D3DERR_DEVICENOTRESET\n");
       CleanUpManagers();
-      if (m_device->Reset(m_presentParams)) {
+      if (device_->Reset(presentParams_)) {
         os::DebugOutput("D3D_OK\n");
         RestoreManagers();
         return true;
       }
-      if (m_device->TestState() == gfx::DeviceState::Lost) {
+      if (device_->TestState() == gfx::DeviceState::Lost) {
         os::DebugOutput("D3DERR_DEVICELOST\n");
       } else {
         os::DebugOutput("D3DERR_INVALIDCALL\n");
@@ -264,14 +264,14 @@ bool CDirectX9Manager::CheckDevice() {
 }
 
 void CDirectX9Manager::SetWindowMode(bool windowed) {
-  if (windowed == m_windowed) return;
-  SetDisplayMode(m_width, m_height, windowed);
+  if (windowed == windowed_) return;
+  SetDisplayMode(width_, height_, windowed);
 }
 
 void CDirectX9Manager::Release() {
-  if (m_window) m_window->MakeCurrent();
-  m_device.reset();
-  m_window.reset();
+  if (window_) window_->MakeCurrent();
+  device_.reset();
+  window_.reset();
 }
 
 long CDirectX9Manager::MsgProc(os::Window* window, const os::Message& message) {
@@ -283,7 +283,7 @@ long CDirectX9Manager::MsgProc(os::Window* window, const os::Message& message) {
       if (message.value == os::kCommandEscape) {
         window->Destroy();
       } else if (message.value == os::kCommandToggleFullscreen) {
-        SetWindowMode(!m_windowed);
+        SetWindowMode(!windowed_);
       }
       return OnCommand(window, message);
     default:
@@ -294,24 +294,24 @@ long CDirectX9Manager::MsgProc(os::Window* window, const os::Message& message) {
 long CDirectX9Manager::OnCommand(os::Window*, const os::Message&) { return 0; }
 
 int CDirectX9Manager::Run() {
-  if (!m_window) {
+  if (!window_) {
     // Nothing could ever end the loop without a window.
     os::DebugOutput("failed:Run(no window)\n");
     return 1;
   }
   while (RunOnce()) {
   }
-  return m_exitCode;
+  return exitCode_;
 }
 
 bool CDirectX9Manager::RunOnce() {
-  if (m_quit || !m_window) return false;
-  os::Window* window = m_window.get();
+  if (quit_ || !window_) return false;
+  os::Window* window = window_.get();
   os::Message message;
   if (window->NextMessage(message)) {
-    m_exitCode = message.value;
+    exitCode_ = message.value;
     if (message.type == os::MessageType::Quit) {
-      m_quit = true;
+      quit_ = true;
       return false;
     }
     MsgProc(window, message);
@@ -319,57 +319,68 @@ bool CDirectX9Manager::RunOnce() {
   }
 
   // While stepping is off the clock is not read: the time passes without being caught up.
-  if (!m_runWhenMinimized && window->IsMinimized()) {
+  if (!runWhenMinimized_ && window->IsMinimized()) {
     os::SleepMs(1);
     return true;
   }
-  if (!m_runInBackground && !window->IsForeground() && !window->IsMinimized()) {
+  if (!runInBackground_ && !window->IsForeground() && !window->IsMinimized()) {
     os::SleepMs(1);
     return true;
   }
 
   const uint32_t now = os::NowMs();
-  if (m_last == 0) m_last = now;
-  m_accumulator += (now - m_last) * static_cast<uint32_t>(m_fps);
-  m_last = now;
+  if (last_ == 0) last_ = now;
+  accumulator_ += (now - last_) * static_cast<uint32_t>(fps_);
+  last_ = now;
 
-  if (m_accumulator > kStepUnits) {
+  if (accumulator_ > kStepUnits) {
     // One step; whole steps that built up beyond it are dropped.
-    m_accumulator %= kStepUnits;
+    accumulator_ %= kStepUnits;
     Update();
-    ++m_stepCount;
+    ++stepCount_;
     if (CheckDevice()) {
       // The window system may apply a mode change late: present to the window's size of now.
       ApplyDrawableSize();
       Render();
-      ++m_renderCount;
+      ++renderCount_;
     }
     const int64_t remaining =
-        static_cast<int64_t>(kStepUnits - m_accumulator) -
-        static_cast<int64_t>(m_fps) * static_cast<int64_t>(static_cast<uint32_t>(os::NowMs() - m_last));
-    if (remaining > 0) os::SleepMs(static_cast<uint32_t>(remaining / m_fps));
+        static_cast<int64_t>(kStepUnits - accumulator_) -
+        static_cast<int64_t>(fps_) * static_cast<int64_t>(static_cast<uint32_t>(os::NowMs() - last_));
+    if (remaining > 0) os::SleepMs(static_cast<uint32_t>(remaining / fps_));
   }
   return true;
 }
 
-void CDirectX9Manager::CreateImageManager(CImageManager** out) {
-  m_imageManager = new CImageManager();
-  if (out) *out = m_imageManager;
+std::unique_ptr<CImageManager> CDirectX9Manager::CreateImageManager() {
+  auto manager = std::make_unique<CImageManager>();
+  imagesForReset_ = manager.get();
+  return manager;
 }
 
-void CDirectX9Manager::CreateFontManager(CFontManager** out) {
-  m_fontManager = new CFontManager();
-  if (out) *out = m_fontManager;
+std::unique_ptr<CFontManager> CDirectX9Manager::CreateFontManager() {
+  auto manager = std::make_unique<CFontManager>();
+  fontsForReset_ = manager.get();
+  return manager;
 }
 
-void CDirectX9Manager::CreateModelManager(CModelManager** out) {
-  m_modelManager = new CModelManager();
-  if (out) *out = m_modelManager;
+std::unique_ptr<CModelManager> CDirectX9Manager::CreateModelManager() {
+  auto manager = std::make_unique<CModelManager>();
+  modelsForReset_ = manager.get();
+  return manager;
 }
 
-void CDirectX9Manager::CreateEffectManager(CEffectManager** out) {
-  m_effectManager = new CEffectManager();
-  if (out) *out = m_effectManager;
+std::unique_ptr<CEffectManager> CDirectX9Manager::CreateEffectManager() {
+  auto manager = std::make_unique<CEffectManager>();
+  effectsForReset_ = manager.get();
+  return manager;
+}
+
+void CDirectX9Manager::ForgetManagers() {
+  imagesForReset_ = nullptr;
+  fontsForReset_ = nullptr;
+  modelsForReset_ = nullptr;
+  effectsForReset_ = nullptr;
 }
 
 }  // namespace Vantor

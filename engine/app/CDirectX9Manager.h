@@ -41,9 +41,9 @@ public:
   // The display modes of display 0, one list per format of GetFormats(). Always true: without
   // video the lists stay empty.
   bool EnumerateAdapters();
-  const std::vector<DisplayFormat>& GetFormats() const { return m_formats; }
-  const std::vector<unsigned>& GetModeCounts() const { return m_modeCounts; }
-  const std::vector<DisplayModeList>& GetDisplayModeLists() const { return m_modeLists; }
+  const std::vector<DisplayFormat>& GetFormats() const { return formats_; }
+  const std::vector<unsigned>& GetModeCounts() const { return modeCounts_; }
+  const std::vector<DisplayModeList>& GetDisplayModeLists() const { return modeLists_; }
 
   // The hidden window; stores the run settings. False when no window could be made.
   bool CreateMainWindow(int width, int height, bool windowed, bool runInBackground,
@@ -65,16 +65,19 @@ public:
   // One pass of Run: one message handled, or (with none waiting) at most one step. False once
   // the quit message has been taken.
   bool RunOnce();
-  int GetExitCode() const { return m_exitCode; }
+  int GetExitCode() const { return exitCode_; }
   // Steps run so far (each one Update) and frames drawn (each one Render), for tests that
   // drive the loop pass by pass.
-  unsigned GetStepCount() const { return m_stepCount; }
-  unsigned GetRenderCount() const { return m_renderCount; }
+  unsigned GetStepCount() const { return stepCount_; }
+  unsigned GetRenderCount() const { return renderCount_; }
 
-  void CreateImageManager(CImageManager** out);
-  void CreateFontManager(CFontManager** out);
-  void CreateModelManager(CModelManager** out);
-  void CreateEffectManager(CEffectManager** out);
+  // Each makes an empty manager and keeps it for the reset paths; the caller owns it and calls
+  // ForgetManagers before deleting it.
+  std::unique_ptr<CImageManager> CreateImageManager();
+  std::unique_ptr<CFontManager> CreateFontManager();
+  std::unique_ptr<CModelManager> CreateModelManager();
+  std::unique_ptr<CEffectManager> CreateEffectManager();
+  void ForgetManagers();
 
   // The full-screen mode for a size: formats in order, each list in order; with vsync first a
   // mode at Fps or 2 x Fps hertz, then any mode of the size. Null when none has the size.
@@ -84,51 +87,53 @@ public:
   // The samples of a multisampling request: 2..16 when the device offers that many, else 0.
   static int ChooseMultiSample(int requested, int maxSamples);
 
-  os::Window* GetWindow() const { return m_window.get(); }
-  gfx::Device* GetDevice() const { return m_device.get(); }
-  int GetWidth() const { return m_width; }
-  int GetHeight() const { return m_height; }
-  bool IsWindowed() const { return m_windowed; }
-  int GetFps() const { return m_fps; }
-  bool GetVsync() const { return m_vsync; }
-  int GetMultiSample() const { return m_multiSample; }
-  const gfx::PresentParams& GetPresentParams() const { return m_presentParams; }
+  os::Window* GetWindow() const { return window_.get(); }
+  gfx::Device* GetDevice() const { return device_.get(); }
+  int GetWidth() const { return width_; }
+  int GetHeight() const { return height_; }
+  bool IsWindowed() const { return windowed_; }
+  int GetFps() const { return fps_; }
+  bool GetVsync() const { return vsync_; }
+  int GetMultiSample() const { return multiSample_; }
+  const gfx::PresentParams& GetPresentParams() const { return presentParams_; }
 
 protected:
   void CleanUpManagers();
   void RestoreManagers();
 
-  std::unique_ptr<os::Window> m_window;
-  int m_width = 0;
-  int m_height = 0;
-  std::unique_ptr<gfx::Device> m_device;
-  std::vector<std::string> m_adapters;
-  std::vector<DisplayFormat> m_formats;
-  std::vector<unsigned> m_modeCounts;
-  std::vector<DisplayModeList> m_modeLists;
-  gfx::PresentParams m_presentParams;
-  bool m_windowed = false;
-  bool m_runInBackground = false;
-  bool m_runWhenMinimized = false;
-  bool m_vsync = false;
-  int m_multiSample = 1;
-  CImageManager* m_imageManager = nullptr;
-  CFontManager* m_fontManager = nullptr;
-  CModelManager* m_modelManager = nullptr;
-  CEffectManager* m_effectManager = nullptr;
-  int m_fps = 60;
+  std::unique_ptr<os::Window> window_;
+  int width_ = 0;
+  int height_ = 0;
+  std::unique_ptr<gfx::Device> device_;
+  std::vector<std::string> adapters_;
+  std::vector<DisplayFormat> formats_;
+  std::vector<unsigned> modeCounts_;
+  std::vector<DisplayModeList> modeLists_;
+  gfx::PresentParams presentParams_;
+  bool windowed_ = false;
+  bool runInBackground_ = false;
+  bool runWhenMinimized_ = false;
+  bool vsync_ = false;
+  int multiSample_ = 1;
+  int fps_ = 60;
 
 private:
+  // Not owned: the managers the reset paths clean up and restore.
+  CImageManager* imagesForReset_ = nullptr;
+  CFontManager* fontsForReset_ = nullptr;
+  CModelManager* modelsForReset_ = nullptr;
+  CEffectManager* effectsForReset_ = nullptr;
+
   bool CreateOrResetDevice(const gfx::PresentParams& params);
   void ApplyDrawableSize();
 
   // Main loop state.
-  bool m_quit = false;
-  int m_exitCode = 0;
-  uint32_t m_last = 0;
-  uint32_t m_accumulator = 0;
-  unsigned m_stepCount = 0;
-  unsigned m_renderCount = 0;
+  bool quit_ = false;
+  int exitCode_ = 0;
+  uint32_t last_ = 0;
+  uint32_t accumulator_ = 0;
+  unsigned stepCount_ = 0;
+  unsigned renderCount_ = 0;
 };
 
 // The manager most recently constructed (one per process).

@@ -117,7 +117,11 @@ void CImage::CreateTexture() {
   surface_.reset();
   std::optional<gfx::ImageData> data;
   if (path_.size() >= kMaxPathLength) os::DebugOutputF("failed:path too long(%s)\n", path_.c_str());
-  else if (g_device != nullptr) data = gfx::ReadPng(path_);
+  else if (g_device != nullptr) {
+    gfx::ImageLimits limits;
+    if (g_device->MaxTextureSize() > 0) limits.maxSide = g_device->MaxTextureSize();
+    data = gfx::ReadPng(path_, limits);
+  }
   if (data) texture_ = g_device->CreateTexture(data->width, data->height, data->rgba.data());
   if (!texture_) {
     os::DebugOutputF("fail:CreateTexture(%s)\n", path_.c_str());

@@ -44,31 +44,31 @@ public:
   bool IsPadRightTriggered(int pad) const;
   bool IsPadButtonTriggered(int pad, int button) const;
 
-  int GetPadCount() const { return static_cast<int>(m_padStates.size()); }
-  const CMouseState& GetMouseState() const { return m_mouse; }
-  const CKeyboardState& GetKeyboardState() const { return m_keyboard; }
+  int GetPadCount() const { return static_cast<int>(padStates_.size()); }
+  const CMouseState& GetMouseState() const { return mouse_; }
+  const CKeyboardState& GetKeyboardState() const { return keyboard_; }
   const CPadState* GetPadState(int pad) const;
-  os::Window* GetWindow() const { return m_window; }
-  int GetUpdateCount() const { return m_updateCount; }
+  os::Window* GetWindow() const { return window_; }
+  int GetUpdateCount() const { return updateCount_; }
 
 private:
   bool HasPad(int pad) const { return pad >= 0 && pad < GetPadCount(); }
-  bool CanTrigger() const { return m_updateCount >= 2; }
+  bool CanTrigger() const { return updateCount_ >= 2; }
   void ReadMouse();
   void Release();
 
-  std::unique_ptr<input::Keyboard> m_keyboardDevice;
-  CKeyboardState m_keyboard;
-  CKeyboardState m_keyboardPrev;
-  std::unique_ptr<input::Mouse> m_mouseDevice;
-  CMouseState m_mouse;
-  CMouseState m_mousePrev;
-  bool m_mouseHasOrigin = false;
-  int m_originX = 0, m_originY = 0, m_originWheel = 0;
-  int m_lastX = 0, m_lastY = 0, m_lastWheel = 0;
-  std::unique_ptr<input::PadSet> m_pads;
-  std::vector<CPadState> m_padStates;
-  std::vector<CPadState> m_padStatesPrev;
-  os::Window* m_window;
-  int m_updateCount = 0;
+  std::unique_ptr<input::Keyboard> keyboardDevice_;
+  CKeyboardState keyboard_;
+  CKeyboardState keyboardPrev_;
+  std::unique_ptr<input::Mouse> mouseDevice_;
+  CMouseState mouse_;
+  CMouseState mousePrev_;
+  bool mouseHasOrigin_ = false;
+  int originX_ = 0, originY_ = 0, originWheel_ = 0;
+  int lastX_ = 0, lastY_ = 0, lastWheel_ = 0;
+  std::unique_ptr<input::PadSet> pads_;
+  std::vector<CPadState> padStates_;
+  std::vector<CPadState> padStatesPrev_;
+  os::Window* window_;
+  int updateCount_ = 0;
 };

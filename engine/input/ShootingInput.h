@@ -26,15 +26,15 @@ public:
   ~ShootingInput() override;
   void Update() override;
 
-  unsigned GetDirections() const { return m_current; }
-  unsigned GetPreviousDirections() const { return m_previous; }
-  CInputDevice* GetInputDevice() const { return m_device.get(); }
+  unsigned GetDirections() const { return current_; }
+  unsigned GetPreviousDirections() const { return previous_; }
+  CInputDevice* GetInputDevice() const { return device_.get(); }
 
 private:
-  CKeyAssign m_keys;
-  unsigned m_previous = 0;
-  unsigned m_current = 0;
-  std::unique_ptr<CInputDevice> m_device;
+  CKeyAssign keys_;
+  unsigned previous_ = 0;
+  unsigned current_ = 0;
+  std::unique_ptr<CInputDevice> device_;
 };
 
 }  // namespace Vantor::Input

@@ -13,5 +13,3 @@ struct Vec2d {
 };
 
 }  // namespace Vantor
-
-using Vantor::Vec2d;

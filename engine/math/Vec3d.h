@@ -18,5 +18,3 @@ struct Vec3d {
 };
 
 }  // namespace Vantor
-
-using Vantor::Vec3d;

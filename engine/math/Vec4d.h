@@ -17,5 +17,3 @@ struct Vec4d {
 };
 
 }  // namespace Vantor
-
-using Vantor::Vec4d;

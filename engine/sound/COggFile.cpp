@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/os/DebugOutput.h"
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 
 namespace Vantor {
@@ -17,8 +18,10 @@ COggFile::~COggFile() { Close(); }
 int COggFile::Open(const std::string& path) {
   Close();
   const std::string native = os::ToNativePath(path);
-  if (ov_fopen(native.c_str(), file_.get()) != 0) {
+  const int opened = ov_fopen(native.c_str(), file_.get());
+  if (opened != 0) {
     std::memset(file_.get(), 0, sizeof(OggVorbis_File));
+    if (opened == -1) os::ReportMissingFile(path);  // the file itself could not be opened
     os::DebugOutput("failed:Open\n");
     return -1;
   }
@@ -32,7 +35,11 @@ int COggFile::Open(const std::string& path) {
   format->avgBytesPerSec = format->channels * format->samplesPerSec * 2;
   format->blockAlign = static_cast<uint16_t>(format->channels * 2);
   format->bitsPerSample = 16;
-  totalBytes_ = static_cast<uint32_t>(static_cast<int64_t>(format->channels) * 2 * samples);
+  // Saturates rather than wraps: a damaged stream may declare any length.
+  const uint64_t frameBytes = static_cast<uint64_t>(format->channels) * 2;
+  totalBytes_ = frameBytes != 0 && static_cast<uint64_t>(samples) > UINT64_MAX / frameBytes
+                    ? UINT64_MAX
+                    : frameBytes * static_cast<uint64_t>(samples);
   format_ = std::move(format);
   return 0;
 }

@@ -29,13 +29,14 @@ public:
 
   // Null until a file has been opened.
   const WaveFormat* GetFormat() const { return format_.get(); }
-  // The decoded length of the whole file in bytes, 0 until a file has been opened.
-  uint32_t GetTotalBytes() const { return totalBytes_; }
+  // The decoded length of the whole file in bytes as the stream declares it, 0 until a file has
+  // been opened. A damaged file may declare far more than it holds.
+  uint64_t GetTotalBytes() const { return totalBytes_; }
 
 private:
   std::unique_ptr<OggVorbis_File> file_;
   bool open_ = false;
-  uint32_t totalBytes_ = 0;
+  uint64_t totalBytes_ = 0;
   std::unique_ptr<WaveFormat> format_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/os/DebugOutput.h"
+
 namespace Vantor {
 namespace {
 
@@ -22,6 +24,7 @@ int CRiffWaveFile::Open(const std::string& name) {
   Close();
   dataSize_ = 0;
   remaining_ = 0;
+  cutReported_ = false;
   // The program carries no sounds of its own: a name that is not a file fails.
   file_ = audio::RiffFile::Open(name);
   if (!file_) return kWaveFail;
@@ -45,6 +48,7 @@ int CRiffWaveFile::ReadFormat() {
   if (!file_->Seek(0) || !file_->Descend(riff_)) return fail();
   if (riff_.id != audio::FourCc("RIFF") || riff_.formType != audio::FourCc("WAVE")) return fail();
   if (!file_->Find(chunk_, audio::FourCc("fmt "), &riff_) || chunk_.size < 16) return fail();
+  if (file_->DataEnd(chunk_, &riff_) < chunk_.dataOffset + chunk_.size) return fail();  // cut short
 
   uint8_t pcm[16];
   if (file_->Read(pcm, 16) != 16) return fail();
@@ -73,6 +77,14 @@ int CRiffWaveFile::SeekToData() {
   if (!file_) return kWaveNotInitialized;
   if (!file_->Seek(riff_.dataOffset)) return kWaveFail;
   if (!file_->Find(chunk_, audio::FourCc("data"), &riff_)) return kWaveFail;
+  // A data chunk that claims more than its file holds is cut to what is there.
+  const uint64_t held = file_->DataEnd(chunk_, &riff_) - chunk_.dataOffset;
+  if (held < chunk_.size) {
+    if (!cutReported_) os::DebugOutputF("the WAVE data claims %u bytes, the file holds %u; the rest is dropped\n",
+                     static_cast<unsigned>(chunk_.size), static_cast<unsigned>(held));
+    cutReported_ = true;
+    chunk_.size = static_cast<uint32_t>(held);
+  }
   remaining_ = chunk_.size;
   return kWaveOk;
 }

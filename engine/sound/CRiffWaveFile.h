@@ -41,6 +41,7 @@ private:
   audio::RiffChunk chunk_;  // the chunk being read
   audio::RiffChunk riff_;   // the outer RIFF chunk
   uint32_t remaining_ = 0;  // data bytes still to read
+  bool cutReported_ = false;  // the line on a data chunk longer than its file, once per Open
   uint32_t dataSize_ = 0;
   std::unique_ptr<WaveFormat> format_;
 };

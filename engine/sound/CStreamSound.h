@@ -33,6 +33,9 @@ public:
   void Fade(int mode, double seconds);
   // True once a track played without loop has run out of data.
   bool IsFinished() const { return finished_.load(); }
+  // False for a file that cannot be opened or a format the device refuses (such a track
+  // finishes as soon as it is played).
+  bool IsPlayable() const { return !unplayable_; }
   // The buffer's volume in hundredths of a decibel (the stream thread sets it every pass).
   void SetVolume(int volume);
   void Quit();

@@ -1,5 +1,7 @@
 #include "engine/sound/CStreamSoundPlayer.h"
 
+#include <set>
+
 #include "engine/sound/CStreamSound.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Random.h"
@@ -80,10 +82,23 @@ bool CStreamSoundPlayer::PickTrack(int playMode, bool first, size_t* index, std:
   return true;
 }
 
+size_t CStreamSoundPlayer::FileCount() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return files_.size();
+}
+
 void CStreamSoundPlayer::ThreadMain() {
   std::unique_ptr<CStreamSound> track;
   size_t index = 0;
+  // The list entries found unplayable since a track last played (since the play request).
+  std::set<size_t> unplayable;
 
+  // No track any more: the list holds nothing that plays, and the player waits for the next
+  // play request.
+  auto giveUp = [&] {
+    track.reset();
+    unplayable.clear();
+  };
   // Replaces the track by a new one on `name` (none at the end of the list, which stops the
   // player). Called without the lock held.
   auto changeTrack = [&](bool atEnd, const std::string& name, bool loop) {
@@ -92,7 +107,20 @@ void CStreamSoundPlayer::ThreadMain() {
       Stop();
       return;
     }
+    if (unplayable.count(index) != 0) {
+      giveUp();  // back at an entry that did not play: a whole pass without music
+      return;
+    }
     track = std::make_unique<CStreamSound>(name);
+    if (track->IsPlayable()) {
+      unplayable.clear();
+    } else {
+      unplayable.insert(index);
+      if (unplayable.size() >= FileCount()) {
+        giveUp();
+        return;
+      }
+    }
     track->Play(loop);
   };
 
@@ -128,6 +156,7 @@ void CStreamSoundPlayer::ThreadMain() {
 
     if (command == 1 && commandPending) {
       clearCommand();
+      unplayable.clear();
       std::string name;
       const bool atEnd = !PickTrack(playMode, true, &index, &name);
       changeTrack(atEnd, name, playMode == kModeLoopFirst);
@@ -143,7 +172,12 @@ void CStreamSoundPlayer::ThreadMain() {
       }
       if (track->IsFinished()) {
         std::string name;
-        const bool atEnd = !PickTrack(playMode, false, &index, &name);
+        bool atEnd = !PickTrack(playMode, false, &index, &name);
+        // In random order an entry known not to play is drawn again (another stays untried).
+        while (!atEnd && playMode == kModeRandom && unplayable.count(index) != 0 &&
+               unplayable.size() < FileCount()) {
+          atEnd = !PickTrack(playMode, false, &index, &name);
+        }
         changeTrack(atEnd, name, false);
       }
     }

@@ -30,7 +30,9 @@ public:
   int AddFile(std::string name);  // returns 0
   void ClearFiles();
   // Starts the playlist afresh in a mode: 0 once in order, 1 loop the first file, 2 cycle,
-  // 3 random. Drops a fade request not yet taken.
+  // 3 random. Drops a fade request not yet taken. Tracks that cannot be played are passed
+  // over; when a whole pass through the list finds none that plays, the player waits for the
+  // next play request instead of opening them again.
   void Play(int mode);
   void Stop();
   // mode 1 fades the current track in, 2 fades it out, over `seconds`.
@@ -42,6 +44,7 @@ private:
   // The file to play next under the play mode: the first of a new start, or the one after the
   // finished track. False at the end of the list (or an empty list).
   bool PickTrack(int playMode, bool first, size_t* index, std::string* name);
+  size_t FileCount();
 
   // Guarded by mutex_.
   std::vector<std::string> files_;

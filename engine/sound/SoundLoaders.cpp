@@ -12,6 +12,8 @@ namespace {
 
 // The longest path the WAVE loader takes (the rest of the program keeps paths this short too).
 constexpr size_t kMaxWavePath = 259;
+// A sound clip is held whole in memory; a longer one is refused before anything is allocated.
+constexpr uint64_t kMaxClipSeconds = 600;
 
 std::unique_ptr<audio::Buffer> MakeBuffer(audio::Mixer* device, const WaveFormat* format, uint32_t bytes) {
   audio::PcmFormat pcm;
@@ -25,7 +27,15 @@ bool LoadFromOggFile(const std::string& path, audio::Mixer* device, CSoundClip* 
   auto file = std::make_unique<COggFile>();
   file->Open(path);  // a file that failed to open has no format, and the buffer is refused
 
-  std::unique_ptr<audio::Buffer> buffer = MakeBuffer(device, file->GetFormat(), file->GetTotalBytes());
+  const WaveFormat* format = file->GetFormat();
+  if (format != nullptr && file->GetTotalBytes() > kMaxClipSeconds * format->avgBytesPerSec) {
+    os::DebugOutputF("%s: the clip would last longer than %d minutes\n", path.c_str(),
+                     static_cast<int>(kMaxClipSeconds / 60));
+    os::DebugOutputF("failed:LoadFromOggFile(%s)\n", path.c_str());
+    return false;
+  }
+  std::unique_ptr<audio::Buffer> buffer =
+      MakeBuffer(device, format, static_cast<uint32_t>(file->GetTotalBytes()));
   if (!buffer) {
     os::DebugOutputF("failed:LoadFromOggFile(%s)\n", path.c_str());
     return false;

@@ -44,7 +44,7 @@ bool IsInfoOverlayOn() { return g_infoOverlayOn; }
 void SetInfoOverlayOn(bool on) { g_infoOverlayOn = on; }
 
 CMyApplication::CMyApplication(SceneFactoryRegistrar registerScenes)
-    : registerScenes_(std::move(registerScenes)), streamSoundPlayer_(new CStreamSoundPlayer()) {}
+    : registerScenes_(std::move(registerScenes)), streamSoundPlayer_(std::make_unique<Vantor::CStreamSoundPlayer>()) {}
 
 CMyApplication::~CMyApplication() {
   if (sceneManager_ != nullptr) {
@@ -52,21 +52,15 @@ CMyApplication::~CMyApplication() {
     MakeUpdateContext(ctx);
     sceneManager_->EndCurrentScene(&ctx);
   }
-  delete sceneManager_;
-  sceneManager_ = nullptr;
-  delete streamSoundPlayer_;
-  streamSoundPlayer_ = nullptr;
-  delete setting_;
-  setting_ = nullptr;
-  delete gameContext_;
-  gameContext_ = nullptr;
-  delete fpsCounter_;
-  fpsCounter_ = nullptr;
+  sceneManager_.reset();
+  streamSoundPlayer_.reset();
+  setting_.reset();
+  gameContext_.reset();
+  fpsCounter_.reset();
 }
 
 void CMyApplication::SetSetting(const CSetting& setting) {
-  delete setting_;
-  setting_ = new CSetting(setting);
+  setting_ = std::make_unique<CSetting>(setting);
 }
 
 CSetting CMyApplication::UsableSetting(const CSetting& setting) {
@@ -86,31 +80,31 @@ CSetting CMyApplication::UsableSetting(const CSetting& setting) {
 }
 
 void CMyApplication::MakeUpdateContext(CUpdateContext& ctx) {
-  auto* gameInput = dynamic_cast<CMyGameInput*>(m_input);
+  auto* gameInput = dynamic_cast<CMyGameInput*>(GetInput());
   ctx.hWnd = GetWindow();
   ctx.device = GetDevice();
   ctx.gameInput = gameInput;
   ctx.inputDevice = gameInput != nullptr ? gameInput->GetInputDevice() : nullptr;
   ctx.cursorDestPoints = nullptr;
-  ctx.imageManager = m_imageManager;
-  ctx.modelManager = m_modelManager;
-  ctx.effectManager = m_effectManager;
-  ctx.taskManager = m_taskManager;
-  ctx.soundManager = m_soundManager;
-  ctx.streamSoundPlayer = streamSoundPlayer_;
-  ctx.sceneManager = sceneManager_;
+  ctx.imageManager = GetImageManager();
+  ctx.modelManager = GetModelManager();
+  ctx.effectManager = GetEffectManager();
+  ctx.taskManager = GetTaskManager();
+  ctx.soundManager = GetSoundManager();
+  ctx.streamSoundPlayer = streamSoundPlayer_.get();
+  ctx.sceneManager = sceneManager_.get();
   ctx.scriptExecuter = nullptr;
   ctx.view = nullptr;
   ctx.projection = nullptr;
-  ctx.gameContext = gameContext_;
+  ctx.gameContext = gameContext_.get();
 }
 
 void CMyApplication::Update() {
-  auto* gameInput = dynamic_cast<CMyGameInput*>(m_input);
+  auto* gameInput = dynamic_cast<CMyGameInput*>(GetInput());
   CInputDevice* inputDevice = gameInput != nullptr ? gameInput->GetInputDevice() : nullptr;
 
   if (!firstTickDone_) {
-    sceneManager_ = new CSceneManager();
+    sceneManager_ = std::make_unique<CSceneManager>();
     if (registerScenes_) registerScenes_(*sceneManager_);
     sceneManager_->AddTransitionFactory(new CTransitionFactory_EmptyOut);
     sceneManager_->AddTransitionFactory(new CTransitionFactory_EmptyIn);
@@ -120,17 +114,17 @@ void CMyApplication::Update() {
     sceneManager_->AddTransitionFactory(new CTransitionFactory_WhiteIn);
     sceneManager_->RequestChange(0, 0, 10, 1, 10);
 
-    gameContext_ = new CGameContext();
+    gameContext_ = std::make_unique<CGameContext>();
     if (setting_ != nullptr) gameContext_->FillFromSetting(UsableSetting(*setting_));
-    fpsCounter_ = new CFpsCounter(30);
+    fpsCounter_ = std::make_unique<CFpsCounter>(30);
     firstTickDone_ = true;
   }
 
-  if (m_input != nullptr) m_input->Update();
+  if (GetInput() != nullptr) GetInput()->Update();
 
   CUpdateContext ctx;
   MakeUpdateContext(ctx);
-  if (m_taskManager != nullptr) m_taskManager->Update(&ctx);
+  if (GetTaskManager() != nullptr) GetTaskManager()->Update(&ctx);
   sceneManager_->Update(&ctx);
 
   if (setting_ != nullptr && setting_->ShowInfo != 0 && inputDevice != nullptr) {
@@ -153,26 +147,27 @@ std::string CMyApplication::InfoFpsText() const {
 void CMyApplication::Render() {
   CDrawContext ctx;
   ctx.device = GetDevice();
-  ctx.imageManager = m_imageManager;
-  ctx.modelManager = m_modelManager;
-  ctx.effectManager = m_effectManager;
-  ctx.taskManager = m_taskManager;
+  ctx.imageManager = GetImageManager();
+  ctx.modelManager = GetModelManager();
+  ctx.effectManager = GetEffectManager();
+  ctx.taskManager = GetTaskManager();
   ctx.view = &g_zeroView;
   ctx.projection = &g_zeroProjection;
   ctx.extraMatrix = &g_zeroExtra;
-  ctx.gameContext = gameContext_;
+  ctx.gameContext = gameContext_.get();
 
   gfx::Device* device = GetDevice();
   if (device == nullptr) return;
   device->Clear(gfx::ClearTarget | gfx::ClearDepth, kClearColour, 1.0f, 0);
-  if (m_taskManager != nullptr) m_taskManager->Draw(&ctx);
+  if (GetTaskManager() != nullptr) GetTaskManager()->Draw(&ctx);
   if (sceneManager_ != nullptr) sceneManager_->Draw(&ctx);
   if (g_infoOverlayOn) {
     const std::string name = InfoSceneText();
     if (fpsCounter_ != nullptr) fpsCounter_->Tick();
     const std::string fps = InfoFpsText();
-    if (m_imageManager != nullptr && m_imageManager->GetImageCount() > 0) {
-      Vantor::CImage* backBuffer = m_imageManager->GetImageByIndex(0);
+    Vantor::CImageManager* images = GetImageManager();
+    if (images != nullptr && images->GetImageCount() > 0) {
+      Vantor::CImage* backBuffer = images->GetImageByIndex(0);
       backBuffer->FillRect(0.0f, 120.0f, 0.0f, 20.0f, 0xA0FFFFFF, 0);
       backBuffer->DrawTextDefault(2.0f, 2.0f, name.c_str(), 0xFF000000, 4);
       backBuffer->FillRect(0.0f, 120.0f, 24.0f, 44.0f, 0xA0FFFFFF, 0);
@@ -186,11 +181,12 @@ void CMyApplication::Render() {
 }
 
 void CMyApplication::InitImages() {
-  if (m_imageManager == nullptr) return;
+  Vantor::CImageManager* images = GetImageManager();
+  if (images == nullptr) return;
   // The back buffer first (index 0), then the main render target of its size.
-  m_imageManager->CreateBackBuffer("");
-  Vantor::CImage* backBuffer = m_imageManager->GetImageByIndex(0);
-  m_imageManager->CreatePlane(backBuffer->GetWidth(), backBuffer->GetHeight(), "Main", true);
+  images->CreateBackBuffer("");
+  Vantor::CImage* backBuffer = images->GetImageByIndex(0);
+  images->CreatePlane(backBuffer->GetWidth(), backBuffer->GetHeight(), "Main", true);
 }
 
 void CMyApplication::InitFonts() {}
@@ -198,21 +194,20 @@ void CMyApplication::InitFonts() {}
 void CMyApplication::InitModels() {}
 
 void CMyApplication::InitEffects() {
-  if (m_effectManager == nullptr) return;
-  m_effectManager->CreateEffect("materials\\Effect_Model.obj", "model_element_effect", 1);
+  if (GetEffectManager() == nullptr) return;
+  GetEffectManager()->CreateEffect("materials\\Effect_Model.obj", "model_element_effect", 1);
 }
 
 void CMyApplication::InitSounds() {}
 
 void CMyApplication::CreateInput() {
-  CMyGameKeyConfig* config = new CMyGameKeyConfig();
+  CMyGameKeyConfig config;
   if (setting_ != nullptr) {
     const CSetting& s = *setting_;
-    config->codes[0] = {s.Input_1_Up, s.Input_1_Down, s.Input_1_Left, s.Input_1_Right, s.Input_1_Button01,
-                        s.Input_1_Button02};
-    config->codes[1] = {s.Input_2_Up, s.Input_2_Down, s.Input_2_Left, s.Input_2_Right, s.Input_2_Button01,
-                        s.Input_2_Button02};
+    config.codes[0] = {s.Input_1_Up, s.Input_1_Down, s.Input_1_Left, s.Input_1_Right, s.Input_1_Button01,
+                       s.Input_1_Button02};
+    config.codes[1] = {s.Input_2_Up, s.Input_2_Down, s.Input_2_Left, s.Input_2_Right, s.Input_2_Button01,
+                       s.Input_2_Button02};
   }
-  m_input = new CMyGameInput(GetWindow(), *config);
-  delete config;
+  SetInput(std::make_unique<CMyGameInput>(GetWindow(), config));
 }

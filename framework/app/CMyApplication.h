@@ -5,6 +5,7 @@
 // application's task list and the scene manager, and tests the show-info key; every frame clears,
 // draws the task list, the scene with its transitions and the information overlay, and presents.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/app/CAppMain.h"
@@ -41,11 +42,11 @@ public:
   void InitSounds() override;
   void CreateInput() override;
 
-  CSetting* GetSetting() const { return setting_; }
-  CGameContext* GetGameContext() const { return gameContext_; }
-  CSceneManager* GetSceneManager() const { return sceneManager_; }
-  CFpsCounter* GetFpsCounter() const { return fpsCounter_; }
-  CStreamSoundPlayer* GetStreamSoundPlayer() const { return streamSoundPlayer_; }
+  CSetting* GetSetting() const { return setting_.get(); }
+  CGameContext* GetGameContext() const { return gameContext_.get(); }
+  CSceneManager* GetSceneManager() const { return sceneManager_.get(); }
+  CFpsCounter* GetFpsCounter() const { return fpsCounter_.get(); }
+  Vantor::CStreamSoundPlayer* GetStreamSoundPlayer() const { return streamSoundPlayer_.get(); }
 
   // The texts of the information overlay: the current scene's name ("" without a scene) and
   // "FPS:%f" of the meter's average.
@@ -57,11 +58,11 @@ private:
 
   SceneFactoryRegistrar registerScenes_;
   bool firstTickDone_ = false;
-  CSetting* setting_ = nullptr;                    // owned
-  CGameContext* gameContext_ = nullptr;            // owned, from the first tick
-  CFpsCounter* fpsCounter_ = nullptr;              // owned, from the first tick
-  CSceneManager* sceneManager_ = nullptr;          // owned, from the first tick
-  CStreamSoundPlayer* streamSoundPlayer_ = nullptr;  // owned
+  std::unique_ptr<CSetting> setting_;
+  std::unique_ptr<CGameContext> gameContext_;  // from the first tick
+  std::unique_ptr<CFpsCounter> fpsCounter_;    // from the first tick
+  std::unique_ptr<CSceneManager> sceneManager_;  // from the first tick
+  std::unique_ptr<Vantor::CStreamSoundPlayer> streamSoundPlayer_;
 };
 
 // The information overlay switch of the process (off at start), flipped by the show-info key.

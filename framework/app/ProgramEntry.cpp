@@ -13,16 +13,24 @@ constexpr const char* kIconPath = "images/icon.bmp";
 
 PelloryProgram StartPellory(const CMyApplication::SceneFactoryRegistrar& registerScenes) {
   PelloryProgram program;
-  program.app = new CMyApplication(registerScenes);
-  program.setting = new CSetting(kSettingFile);
+  program.app = std::make_unique<CMyApplication>(registerScenes);
+  program.setting = std::make_unique<CSetting>(kSettingFile);
   program.app->SetSetting(*program.setting);
 
   SetLogOutput(program.setting->OutputLog != 0);
   SetLogLevelMin(program.setting->LogLevelMin);
 
   const CSetting usable = CMyApplication::UsableSetting(*program.setting);
-  program.app->Create(usable.ResolutionWidth, usable.ResolutionHeight, usable.IsFullscreenMode != 0, false, false,
-                      usable.Vsync != 0, "Pellory", usable.Fps, usable.MultiSample, kIconPath);
+  Vantor::CAppMainCreateParams params;
+  params.width = usable.ResolutionWidth;
+  params.height = usable.ResolutionHeight;
+  params.fullscreen = usable.IsFullscreenMode != 0;
+  params.vsync = usable.Vsync != 0;
+  params.title = "Pellory";
+  params.fps = usable.Fps;
+  params.multiSample = usable.MultiSample;
+  params.iconPath = kIconPath;
+  program.app->Create(params);
   return program;
 }
 
@@ -35,10 +43,8 @@ void FinishPellory(PelloryProgram& program) {
   }
   copy->Save(kSettingFile);
 
-  delete program.app;
-  program.app = nullptr;
-  delete program.setting;
-  program.setting = nullptr;
+  program.app.reset();
+  program.setting.reset();
 }
 
 int RunPellory(const CMyApplication::SceneFactoryRegistrar& registerScenes) {

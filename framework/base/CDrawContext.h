@@ -6,9 +6,9 @@
 class CDrawContext {
 public:
   gfx::Device* device = nullptr;
-  CImageManager* imageManager = nullptr;
-  CModelManager* modelManager = nullptr;
-  CEffectManager* effectManager = nullptr;
+  Vantor::CImageManager* imageManager = nullptr;
+  Vantor::CModelManager* modelManager = nullptr;
+  Vantor::CEffectManager* effectManager = nullptr;
   CTaskManager* taskManager = nullptr;  // the list whose tasks are being drawn
   const gfx::Matrix* view = nullptr;
   const gfx::Matrix* projection = nullptr;

@@ -11,12 +11,12 @@ public:
   CMyGameInput* gameInput = nullptr;
   CInputDevice* inputDevice = nullptr;
   CCursorDestPoints* cursorDestPoints = nullptr;  // the game scene's cursor points
-  CImageManager* imageManager = nullptr;
-  CModelManager* modelManager = nullptr;
-  CEffectManager* effectManager = nullptr;
+  Vantor::CImageManager* imageManager = nullptr;
+  Vantor::CModelManager* modelManager = nullptr;
+  Vantor::CEffectManager* effectManager = nullptr;
   CTaskManager* taskManager = nullptr;  // the application's list; each scene puts in its own
-  CSoundManager* soundManager = nullptr;
-  CStreamSoundPlayer* streamSoundPlayer = nullptr;
+  Vantor::CSoundManager* soundManager = nullptr;
+  Vantor::CStreamSoundPlayer* streamSoundPlayer = nullptr;
   CSceneManager* sceneManager = nullptr;
   ISceneScriptExecuter* scriptExecuter = nullptr;  // the menu's script runner
   const gfx::Matrix* view = nullptr;

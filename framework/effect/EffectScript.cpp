@@ -16,7 +16,7 @@
 #include "framework/base/Log.h"
 #include "framework/effect/CEffectAnimator.h"
 #include "framework/effect/CEffectElement.h"
-#include "framework/util/LuaLoadFile.h"
+#include "platform/lua/LuaSandbox.h"
 
 namespace Effect {
 
@@ -31,7 +31,7 @@ struct EffectRun {
   std::vector<std::unique_ptr<IEffectAnimatorCreateInfo>> animators;
   std::vector<int> elementTypes;
   std::vector<std::unique_ptr<IEffectElementCreateInfo>> elements;
-  lua_State* lua = nullptr;
+  std::unique_ptr<lua::Sandbox> lua;
 
   void Clear() {
     elementTypes.clear();
@@ -263,10 +263,13 @@ void RunScript(const char* path, const Vector3* position, CUpdateContext* ctx, F
   EffectRun& run = Run();
   run.Clear();
   OpenLua();
-  lua_State* L = run.lua;
+  lua_State* L = run.lua ? run.lua->State() : nullptr;
 
-  int status = LoadLuaFile(L, path);
-  if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+  int status = LUA_ERRMEM;
+  if (L != nullptr) {
+    status = lua::LoadScriptFile(L, path);
+    if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+  }
   if (status == 0) {
     Log("succeed:ExecScript\n", 1);
   } else {
@@ -275,12 +278,10 @@ void RunScript(const char* path, const Vector3* position, CUpdateContext* ctx, F
     } else {
       Log((boost::format("failed:ExecScript(%s)\n") % path).str().c_str(), 1);
     }
-    const char* message = lua_tostring(L, -1);
-    Log(message != nullptr ? message : "(error object is not a string)", 1);
+    Log(L != nullptr ? lua::ErrorText(L, -1).c_str() : "not enough memory", 1);
   }
 
-  lua_close(L);
-  run.lua = nullptr;
+  run.lua.reset();
 
   CTaskManager* tasks = ctx != nullptr ? ctx->taskManager : nullptr;
   const Vector3 at = position != nullptr ? *position : Vector3();
@@ -312,18 +313,18 @@ void RunScript(const char* path, const Vector3* position, CUpdateContext* ctx, F
 
 void OpenLua() {
   EffectRun& run = Run();
-  if (run.lua != nullptr) lua_close(run.lua);
-  lua_State* L = luaL_newstate();
-  lua_pushcfunction(L, luaopen_math);
-  lua_call(L, 0, 0);
-  lua_pushcfunction(L, luaopen_package);
-  lua_call(L, 0, 0);
+  run.lua.reset();
+  lua::SandboxCreateInfo info;
+  info.libraries = lua::LibrarySet::MathAndPackage;
+  info.instructionBudget = lua::SceneInstructionBudget();
+  run.lua = lua::Sandbox::Create(info);
+  if (!run.lua) return;
+  lua_State* L = run.lua->State();
   luaL_register(L, "Effect", kEffectLibrary);
   lua_pop(L, 1);
-  run.lua = L;
 }
 
-lua_State* CurrentLuaState() { return Run().lua; }
+lua_State* CurrentLuaState() { return Run().lua ? Run().lua->State() : nullptr; }
 
 void ExecEffectScript(const char* path, CUpdateContext* ctx) {
   RunScript(path, nullptr, ctx, FailureFormat::Printf);

@@ -20,23 +20,23 @@ void CCursorDestPoints::Add(double x, double y, double upX, double upY, double d
   r->neighbours[kDown] = {downX, downY};
   r->neighbours[kLeft] = {leftX, leftY};
   r->neighbours[kRight] = {rightX, rightY};
-  m_records.push_back(r);
+  records_.push_back(r);
 }
 
 void CCursorDestPoints::Clear() {
-  for (Record* r : m_records) delete r;
-  m_records.clear();
+  for (Record* r : records_) delete r;
+  records_.clear();
 }
 
-Vec2d CCursorDestPoints::FindNext(int direction, const Vec2d& position) const {
-  Vec2d result;
-  if (m_records.empty()) return result;
+Vantor::Vec2d CCursorDestPoints::FindNext(int direction, const Vantor::Vec2d& position) const {
+  Vantor::Vec2d result;
+  if (records_.empty()) return result;
   if (direction < 0 || direction > 3) return result;
   static const float kDirAngle[4] = {-1.57075f, 1.57075f, 3.1415f, 0.0f};
   double best = 10000.0;
   Log("---------------------------------------------------\n", 1);
   LogF(1, "%f, %f\n", position.x, position.y);
-  for (const Record* r : m_records) {
+  for (const Record* r : records_) {
     const double dx = r->point.x - position.x;
     const double dy = r->point.y - position.y;
     const float sum = static_cast<float>(dx * dx + dy * dy);
@@ -81,7 +81,7 @@ void MoveCursor(const CCursorDestPoints& points, const CMyGameInput& input, os::
   }
   if (direction < 0) return;
   const CMouseState& mouse = input.GetInputDevice()->GetMouseState();
-  const Vec2d dest = points.FindNext(direction, {double(mouse.x), double(mouse.y)});
+  const Vantor::Vec2d dest = points.FindNext(direction, {double(mouse.x), double(mouse.y)});
   if (window != nullptr) {
     window->WarpMouse(ToPixel(dest.x), ToPixel(dest.y));
   }

@@ -17,8 +17,8 @@ public:
   enum Direction { kUp = 0, kDown = 1, kLeft = 2, kRight = 3 };
 
   struct Record {
-    Vec2d point;
-    Vec2d neighbours[4];  // up, down, left, right
+    Vantor::Vec2d point;
+    Vantor::Vec2d neighbours[4];  // up, down, left, right
   };
 
   CCursorDestPoints();
@@ -27,12 +27,12 @@ public:
   void Add(double x, double y, double upX, double upY, double downX, double downY, double leftX,
            double leftY, double rightX, double rightY);
   void Clear();
-  Vec2d FindNext(int direction, const Vec2d& position) const;
+  Vantor::Vec2d FindNext(int direction, const Vantor::Vec2d& position) const;
 
-  size_t Count() const { return m_records.size(); }
+  size_t Count() const { return records_.size(); }
 
 private:
-  std::vector<Record*> m_records;
+  std::vector<Record*> records_;
 };
 
 // Jumps the cursor to the point the pressed direction leads to (player 2's direction wins over

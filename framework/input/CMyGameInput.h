@@ -2,9 +2,9 @@
 // The game's input: two players with six bindings each (up, down, left, right, Button01,
 // Button02) given as input codes, hold counters, went-down tests and direction auto-repeat.
 //
-// Input codes: below 256 a keyboard scan code; otherwise 256 x (pad + 1) plus 8 up, 2 down,
-// 4 left, 6 right, or 128 + button. Anything else names nothing that can be down.
+// The bindings are input codes (engine/input/InputCode.h).
 #include <array>
+#include <memory>
 
 #include "engine/input/IInputGame.h"
 
@@ -37,12 +37,12 @@ public:
   bool IsButtonTriggered(int player, int which) const;
 
   int GetHoldCount(int player, int binding) const;
-  CInputDevice* GetInputDevice() const { return m_device; }
+  CInputDevice* GetInputDevice() const { return device_.get(); }
 
 private:
   bool ValidPlayer(int player) const { return player == 0 || player == 1; }
 
-  CMyGameKeyConfig* m_config;
-  std::array<std::array<int, 6>, 2> m_hold{};
-  CInputDevice* m_device;
+  CMyGameKeyConfig config_;
+  std::array<std::array<int, 6>, 2> hold_{};
+  std::unique_ptr<CInputDevice> device_;
 };

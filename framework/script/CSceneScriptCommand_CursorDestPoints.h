@@ -10,18 +10,18 @@
 
 class CSceneScriptCommand_AddCursorDestPoint : public ISceneScriptCommand {
 public:
-  CSceneScriptCommand_AddCursorDestPoint(int frame, const Vec2d& point, const Vec2d& up, const Vec2d& down,
-                                         const Vec2d& left, const Vec2d& right);
+  CSceneScriptCommand_AddCursorDestPoint(int frame, const Vantor::Vec2d& point, const Vantor::Vec2d& up, const Vantor::Vec2d& down,
+                                         const Vantor::Vec2d& left, const Vantor::Vec2d& right);
   ISceneScriptCommand* Clone() const override;
   void Execute(const CUpdateContext* ctx) override;
   int GetType() const override { return 5; }
 
 private:
-  Vec2d point_;
-  Vec2d up_;
-  Vec2d down_;
-  Vec2d left_;
-  Vec2d right_;
+  Vantor::Vec2d point_;
+  Vantor::Vec2d up_;
+  Vantor::Vec2d down_;
+  Vantor::Vec2d left_;
+  Vantor::Vec2d right_;
 };
 
 class CSceneScriptCommand_ClearCursorDestPoints : public ISceneScriptCommand {

@@ -37,7 +37,7 @@ ISceneScriptCommand* CreateSceneScriptCommand_ExecEffectScript(lua_State* L) {
   return new CSceneScriptCommand_ExecEffectScript(frame, CheckString(L, 2));
 }
 
-ISceneScriptCommand* CreateSceneScriptCommand_ExecEffectScript_CursorPos(lua_State* L, const Vec3d& position) {
+ISceneScriptCommand* CreateSceneScriptCommand_ExecEffectScript_CursorPos(lua_State* L, const Vantor::Vec3d& position) {
   const int frame = CheckInt(L, 1);
   return new CSceneScriptCommand_ExecEffectScript_CursorPos(frame, CheckString(L, 2), position.x, position.y,
                                                             position.z);

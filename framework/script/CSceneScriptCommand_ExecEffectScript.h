@@ -39,4 +39,4 @@ private:
 ISceneScriptCommand* CreateSceneScriptCommand_ExecEffectScript(lua_State* L);
 // Reads the frame and the path; the position is the scene's (the cursor's point on z = 0 in the
 // game and the menu, the origin in the title).
-ISceneScriptCommand* CreateSceneScriptCommand_ExecEffectScript_CursorPos(lua_State* L, const Vec3d& position);
+ISceneScriptCommand* CreateSceneScriptCommand_ExecEffectScript_CursorPos(lua_State* L, const Vantor::Vec3d& position);

@@ -6,7 +6,7 @@
 #include "framework/base/Log.h"
 #include "framework/script/CScriptAgent.h"
 #include "framework/script/LuaCheck.h"
-#include "framework/util/LuaLoadFile.h"
+#include "platform/lua/LuaSandbox.h"
 
 CSceneScriptRunner::CSceneScriptRunner(std::vector<SceneLibraryFunction> functions, SceneEnvConfig env)
     : functions_(std::move(functions)), env_(std::move(env)) {}
@@ -19,12 +19,12 @@ CSceneScriptRunner::~CSceneScriptRunner() {
 
 void CSceneScriptRunner::Open() {
   Close();
-  state_ = luaL_newstate();
-  if (state_ == nullptr) return;
-  lua_pushcfunction(state_, luaopen_math);
-  lua_call(state_, 0, 0);
-  lua_pushcfunction(state_, luaopen_package);
-  lua_call(state_, 0, 0);
+  lua::SandboxCreateInfo info;
+  info.libraries = lua::LibrarySet::MathAndPackage;
+  info.instructionBudget = lua::SceneInstructionBudget();
+  sandbox_ = lua::Sandbox::Create(info);
+  if (!sandbox_) return;
+  state_ = sandbox_->State();
 
   // The table "Scene" (also in package.loaded), each function with this runner as upvalue.
   const luaL_Reg none[] = {{nullptr, nullptr}};
@@ -38,10 +38,8 @@ void CSceneScriptRunner::Open() {
 }
 
 void CSceneScriptRunner::Close() {
-  if (state_ != nullptr) {
-    lua_close(state_);
-    state_ = nullptr;
-  }
+  state_ = nullptr;
+  sandbox_.reset();
 }
 
 void CSceneScriptRunner::Queue(ISceneScriptCommand* command) {
@@ -59,7 +57,7 @@ void CSceneScriptRunner::ExecScript(const char* path, const CUpdateContext* ctx)
     LogF(1, "failed:ExecScript(%s)\n", path);
     Log("not enough memory", 1);
   } else {
-    int result = LoadLuaFile(state_, path);
+    int result = lua::LoadScriptFile(state_, path);
     if (result == 0) result = lua_pcall(state_, 0, LUA_MULTRET, 0);
     if (result == 0) {
       Log("succeed:ExecScript\n", 1);

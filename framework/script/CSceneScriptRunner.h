@@ -1,17 +1,19 @@
 #pragma once
-// The runner that every scene's library instantiates: a fresh Lua state per run with only the
-// math and package libraries and the scene's function table as the global table "Scene"; the
+// The runner that every scene's library instantiates: a fresh Lua sandbox per run (LuaSandbox.h)
+// with only the math and package libraries and the scene's function table as the global table "Scene"; the
 // commands that the run queues go, in order, to one new CScriptAgent in the context's task
 // list, also when the run failed. The current context and the command queue are this runner's
 // own (one pair per scene); library functions reach them through RunnerOf.
 #include <lua.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/base/EnvParameters.h"
 #include "framework/script/ISceneScriptCommand.h"
 #include "framework/script/ISceneScriptExecuter.h"
+#include "platform/lua/LuaSandbox.h"
 
 class IScene;
 
@@ -61,6 +63,7 @@ public:
 private:
   std::vector<SceneLibraryFunction> functions_;
   SceneEnvConfig env_;
+  std::unique_ptr<lua::Sandbox> sandbox_;  // the state of the run in progress
   lua_State* state_ = nullptr;
   const CUpdateContext* context_ = nullptr;
   std::vector<ISceneScriptCommand*> queue_;  // owned, during a run

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/lua/LuaSandbox.h"
+
 int CheckInt(lua_State* L, int arg) {
   // Checked as a number first: converting a double outside the integer range is undefined.
   const lua_Number n = luaL_checknumber(L, arg);
@@ -25,8 +27,5 @@ std::string CheckString(lua_State* L, int arg) {
 
 std::string LuaErrorText(lua_State* L) {
   if (lua_gettop(L) == 0) return "(no error object)";
-  size_t length = 0;
-  const char* text = lua_tolstring(L, -1, &length);
-  if (text != nullptr) return std::string(text, length);
-  return std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
+  return lua::ErrorText(L, -1);
 }

@@ -71,7 +71,7 @@ constexpr unsigned char kSpace = 0x20;
 CMeshFontGlyphTable::CMeshFontGlyphTable() {
   for (const GlyphEntry& g : kGlyphs) {
     files_[g.code] = g.file;
-    boxes_[g.code] = Vec4d(0.0, kLineHeight, 0.0, static_cast<double>(g.width));
+    boxes_[g.code] = Vantor::Vec4d(0.0, kLineHeight, 0.0, static_cast<double>(g.width));
   }
 }
 
@@ -81,7 +81,7 @@ std::string CMeshFont::GlyphModelName(unsigned char code) {
   return name;
 }
 
-CMeshFont::CMeshFont(CModelManager* modelManager) : table_(std::make_unique<CMeshFontGlyphTable>()) {
+CMeshFont::CMeshFont(Vantor::CModelManager* modelManager) : table_(std::make_unique<CMeshFontGlyphTable>()) {
   if (modelManager == nullptr) return;
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<unsigned char>(code);

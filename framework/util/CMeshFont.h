@@ -30,7 +30,7 @@ public:
 
 private:
   std::array<std::string, 256> files_;
-  std::array<Vec4d, 256> boxes_;
+  std::array<Vantor::Vec4d, 256> boxes_;
 };
 
 // Alignment flags of Draw: one horizontal and one vertical choice, the first set bit wins.
@@ -47,7 +47,7 @@ class CMeshFont {
 public:
   // Finds the glyph models in the model manager, loading those that are not there yet. Each
   // glyph is registered once under a name of its own, so a later font reuses them.
-  explicit CMeshFont(CModelManager* modelManager);
+  explicit CMeshFont(Vantor::CModelManager* modelManager);
   ~CMeshFont();
   CMeshFont(const CMeshFont&) = delete;
   CMeshFont& operator=(const CMeshFont&) = delete;

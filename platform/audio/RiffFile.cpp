@@ -1,5 +1,10 @@
 #include "platform/audio/RiffFile.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
 
 namespace audio {
@@ -13,8 +18,16 @@ uint32_t Le32(const uint8_t* p) {
 
 std::unique_ptr<RiffFile> RiffFile::Open(std::string_view path) {
   std::FILE* f = os::OpenPath(path, "rb");
-  if (f == nullptr) return nullptr;
-  return std::unique_ptr<RiffFile>(new RiffFile(f));
+  if (f == nullptr) {
+    os::ReportMissingFile(path);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return std::unique_ptr<RiffFile>(new RiffFile(f, static_cast<uint64_t>(st.st_size)));
 }
 
 RiffFile::~RiffFile() { std::fclose(file_); }
@@ -37,7 +50,7 @@ bool RiffFile::Descend(RiffChunk& chunk) {
 }
 
 bool RiffFile::Find(RiffChunk& chunk, uint32_t id, const RiffChunk* parent) {
-  const uint64_t parentEnd = parent ? parent->start + parent->size : UINT64_MAX;
+  const uint64_t parentEnd = std::min<uint64_t>(parent ? parent->start + parent->size : UINT64_MAX, size_);
   for (;;) {
     if (position_ + 8 > parentEnd) return false;
     uint8_t header[8];
@@ -48,8 +61,16 @@ bool RiffFile::Find(RiffChunk& chunk, uint32_t id, const RiffChunk* parent) {
       if (!Seek(position_ - 8)) return false;
       return Descend(chunk);
     }
-    if (!Seek(position_ + size + (size & 1))) return false;
+    const uint64_t next = position_ + size + (size & 1);
+    if (next > parentEnd) return false;
+    if (!Seek(next)) return false;
   }
+}
+
+uint64_t RiffFile::DataEnd(const RiffChunk& chunk, const RiffChunk* parent) const {
+  uint64_t end = std::min<uint64_t>(chunk.start + chunk.size, size_);
+  if (parent != nullptr) end = std::min<uint64_t>(end, parent->start + parent->size);
+  return std::max(end, chunk.dataOffset);
 }
 
 bool RiffFile::Ascend(const RiffChunk& chunk) {

@@ -34,19 +34,26 @@ public:
   // afterwards the position is the chunk's first data byte. False at the end of the file.
   bool Descend(RiffChunk& chunk);
   // Walks the chunks from the current position, skipping each whole, up to the first with `id`
-  // that lies inside `parent` (the whole file when null), and descends into it.
+  // whose header lies inside `parent` (the whole file when null) and the file, and descends
+  // into it. A chunk to skip that reaches past its parent or the file ends the walk.
   bool Find(RiffChunk& chunk, uint32_t id, const RiffChunk* parent);
   // Moves to the byte after the chunk (and its pad byte when the size is odd).
   bool Ascend(const RiffChunk& chunk);
 
   bool Seek(uint64_t offset);
   uint64_t Tell() const { return position_; }
+  // The file's size when it was opened.
+  uint64_t Size() const { return size_; }
+  // Where the data of chunk can really end: its declared end, cut to the end of parent (the
+  // whole file when null) and to the file's size.
+  uint64_t DataEnd(const RiffChunk& chunk, const RiffChunk* parent) const;
   // Reads up to `size` bytes; returns how many were read.
   size_t Read(void* destination, size_t size);
 
 private:
-  explicit RiffFile(std::FILE* file) : file_(file) {}
+  RiffFile(std::FILE* file, uint64_t size) : file_(file), size_(size) {}
   std::FILE* file_;
+  uint64_t size_ = 0;
   uint64_t position_ = 0;
 };
 

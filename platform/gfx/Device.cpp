@@ -154,6 +154,7 @@ struct Device::Impl {
   std::shared_ptr<Device*> liveness;
   PresentParams params;
   int maxSamples = 0;
+  int maxTextureSize = 0;
   int drawableWidth = 0, drawableHeight = 0;
   std::function<void()> swap;
   int lostPolls = 0;
@@ -469,6 +470,7 @@ std::unique_ptr<Device> Device::Create(const PresentParams& params) {
   Impl& d = *device->impl_;
   glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   glGetIntegerv(GL_MAX_SAMPLES, &d.maxSamples);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d.maxTextureSize);
 
   std::string log;
   d.fixedProgram = programs::Build(programs::kFixedVertex, programs::kFixedFragment, &log, 1, 1);
@@ -591,6 +593,7 @@ void Device::SimulateLoss(int lostPolls) {
 }
 
 int Device::MaxMultiSample() const { return impl_->maxSamples; }
+int Device::MaxTextureSize() const { return impl_->maxTextureSize; }
 const PresentParams& Device::Params() const { return impl_->params; }
 
 std::shared_ptr<Texture> Device::CreateTexture(int width, int height, Format format) {

@@ -59,6 +59,7 @@ public:
   // Tests: the next `lostPolls` TestState calls answer Lost, later ones NotReset until Reset.
   void SimulateLoss(int lostPolls);
   int MaxMultiSample() const;     // the most samples GL offers for the back buffer
+  int MaxTextureSize() const;     // the largest texture side GL takes
   const PresentParams& Params() const;
 
   // --- Textures and surfaces

@@ -9,7 +9,9 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Gl.h"
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
+#include "platform/os/ReadFile.h"
 
 namespace gfx {
 namespace {
@@ -440,6 +442,14 @@ std::unique_ptr<Effect> Effect::Empty(Device& device, const std::string& name) {
   return e;
 }
 
+bool Effect::CheckText(std::string_view text, const std::string& origin, std::string* errors) {
+  FileSource src;
+  std::string error;
+  if (Parse(text, origin, &src, &error)) return true;
+  if (errors != nullptr) *errors = error;
+  return false;
+}
+
 std::unique_ptr<Effect> Effect::FromText(Device& device, std::string_view text, const std::string& name,
                                          const std::string& origin, std::string* errors) {
   auto e = Empty(device, name);
@@ -460,16 +470,13 @@ std::unique_ptr<Effect> Effect::FromText(Device& device, std::string_view text, 
 
 std::unique_ptr<Effect> Effect::Load(Device& device, std::string_view path, const std::string& name,
                                      std::string* errors) {
-  std::FILE* f = os::OpenPath(path, "rb");
-  if (f == nullptr) {
-    if (errors != nullptr) *errors = std::string(path) + ": cannot open the file";
+  std::string text;
+  const os::ReadFileResult read = os::ReadFile(path, text);
+  if (read != os::ReadFileResult::Ok) {
+    if (read == os::ReadFileResult::CannotOpen) os::ReportMissingFile(path);
+    if (errors != nullptr) *errors = std::string(path) + ": " + os::ReadFileErrorText(read);
     return Empty(device, name);
   }
-  std::string text;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
   return FromText(device, text, name, std::string(path), errors);
 }
 

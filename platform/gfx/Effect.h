@@ -27,6 +27,8 @@ public:
                                       std::string* errors);
   // An effect without programs (the unknown-mode and failure case).
   static std::unique_ptr<Effect> Empty(Device& device, const std::string& name);
+  // Parses effect text without compiling it (no device needed): true when it would build.
+  static bool CheckText(std::string_view text, const std::string& origin, std::string* errors);
   // Parses and compiles effect text; `origin` names it in error messages.
   static std::unique_ptr<Effect> FromText(Device& device, std::string_view text, const std::string& name,
                                           const std::string& origin, std::string* errors);

@@ -1,83 +1,44 @@
 #include "platform/gfx/Mesh.h"
 
-#include <assimp/material.h>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-
 #include <algorithm>
-#include <assimp/Importer.hpp>
 #include <cmath>
 #include <limits>
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Gl.h"
 #include "platform/gfx/Types.h"
+#include "platform/os/MissingFile.h"
 #include "platform/os/Path.h"
+#include "platform/os/ReadFile.h"
 
 namespace gfx {
 
 std::unique_ptr<Mesh> Mesh::LoadX(std::string_view path, std::vector<Material>* materials, std::string* error) {
   if (materials != nullptr) materials->clear();
-  std::string native = os::ToNativePath(path);
-  if (!os::FileExists(path)) {
-    if (error != nullptr) *error = "no such file";
+  std::string text;
+  const os::ReadFileResult read = os::ReadFile(path, text);
+  if (read != os::ReadFileResult::Ok) {
+    if (read == os::ReadFileResult::CannotOpen) os::ReportMissingFile(path);
+    if (error != nullptr) *error = read == os::ReadFileResult::CannotOpen ? "no such file" : os::ReadFileErrorText(read);
     return nullptr;
   }
-  Assimp::Importer importer;
-  const aiScene* scene = importer.ReadFile(
-      native, aiProcess_ConvertToLeftHanded | aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
-                  aiProcess_PreTransformVertices);
-  if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene->mNumMeshes == 0) {
-    if (error != nullptr) *error = importer.GetErrorString();
-    return nullptr;
-  }
+  XModel model;
+  if (!ReadXText(text, model, error)) return nullptr;
+  text.clear();
   std::unique_ptr<Mesh> mesh(new Mesh());
-  std::size_t materialCount = std::max<std::size_t>(1, scene->mNumMaterials);
-  if (materials != nullptr) {
-    for (unsigned i = 0; i < scene->mNumMaterials; ++i) {
-      const aiMaterial* m = scene->mMaterials[i];
-      Material out;
-      aiColor4D c;
-      if (aiGetMaterialColor(m, AI_MATKEY_COLOR_DIFFUSE, &c) == AI_SUCCESS) out.diffuse = {c.r, c.g, c.b, c.a};
-      if (aiGetMaterialColor(m, AI_MATKEY_COLOR_SPECULAR, &c) == AI_SUCCESS) out.specular = {c.r, c.g, c.b, 1};
-      if (aiGetMaterialColor(m, AI_MATKEY_COLOR_EMISSIVE, &c) == AI_SUCCESS) out.emissive = {c.r, c.g, c.b, 1};
-      float opacity = 1;
-      if (aiGetMaterialFloat(m, AI_MATKEY_OPACITY, &opacity) == AI_SUCCESS && out.diffuse.w == 1) out.diffuse.w = opacity;
-      float power = 0;
-      if (aiGetMaterialFloat(m, AI_MATKEY_SHININESS, &power) == AI_SUCCESS) out.power = power;
-      aiString tex;
-      if (m->GetTextureCount(aiTextureType_DIFFUSE) > 0 &&
-          m->GetTexture(aiTextureType_DIFFUSE, 0, &tex) == AI_SUCCESS)
-        out.textureFile = tex.C_Str();
-      materials->push_back(out);
-    }
-  }
-  // Interleaved position, normal, texture coordinate; meshes in material order so each subset
-  // is one range of indices.
+  if (materials != nullptr) *materials = model.materials;
+  mesh->meshNames_ = std::move(model.meshNames);
+  // Interleaved position, normal, texture coordinate; each subset is one range of indices.
   std::vector<float> vertices;
-  mesh->subsets_.assign(materialCount, Range{});
-  for (std::size_t mat = 0; mat < materialCount; ++mat) {
-    mesh->subsets_[mat].first = static_cast<std::uint32_t>(mesh->indices_.size());
-    for (unsigned mi = 0; mi < scene->mNumMeshes; ++mi) {
-      const aiMesh* am = scene->mMeshes[mi];
-      if (am->mMaterialIndex != mat && !(mat == 0 && am->mMaterialIndex >= materialCount)) continue;
-      auto base = static_cast<std::uint32_t>(mesh->positions_.size());
-      for (unsigned v = 0; v < am->mNumVertices; ++v) {
-        const aiVector3D& p = am->mVertices[v];
-        mesh->positions_.push_back({p.x, p.y, p.z});
-        aiVector3D n = am->HasNormals() ? am->mNormals[v] : aiVector3D(0, 0, 0);
-        aiVector3D t = am->HasTextureCoords(0) ? am->mTextureCoords[0][v] : aiVector3D(0, 0, 0);
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
-      }
-      for (unsigned f = 0; f < am->mNumFaces; ++f) {
-        const aiFace& face = am->mFaces[f];
-        if (face.mNumIndices != 3) continue;
-        for (int k = 0; k < 3; ++k) mesh->indices_.push_back(base + face.mIndices[k]);
-      }
-    }
-    mesh->subsets_[mat].count = static_cast<std::uint32_t>(mesh->indices_.size()) - mesh->subsets_[mat].first;
+  vertices.reserve(model.vertices.size() * 8);
+  mesh->positions_.reserve(model.vertices.size());
+  for (const XVertex& v : model.vertices) {
+    mesh->positions_.push_back(v.position);
+    vertices.insert(vertices.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
+                                     v.uv.x, v.uv.y});
   }
-  if (materials != nullptr && scene->mNumMaterials == 0) materials->push_back(Material{});
+  mesh->indices_ = std::move(model.indices);
+  for (const XModel::Subset& s : model.subsets) mesh->subsets_.push_back(Range{s.first, s.count});
 
   glGenVertexArrays(1, &mesh->vertexArray_);
   glBindVertexArray(mesh->vertexArray_);

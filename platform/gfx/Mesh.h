@@ -1,6 +1,6 @@
 #pragma once
-// Triangle meshes from X files (read with assimp), with their materials. Subset i is the set
-// of faces of material i; positions and indices stay on the CPU for picking.
+// Triangle meshes from X files (XFileReader.h), with their materials. Subset i is the set of
+// faces of material i; positions and indices stay on the CPU for picking.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,18 +8,11 @@
 #include <vector>
 
 #include "platform/gfx/Math.h"
+#include "platform/gfx/XFileReader.h"
 
 namespace gfx {
 
 class Device;
-
-struct Material {
-  Vec4 diffuse{1, 1, 1, 1};  // red, green, blue, alpha
-  Vec4 specular{0, 0, 0, 1};
-  Vec4 emissive{0, 0, 0, 1};
-  float power = 0;
-  std::string textureFile;  // as the file names it; empty when the material has no texture
-};
 
 struct RayHit {
   bool hit = false;
@@ -30,8 +23,8 @@ struct RayHit {
 
 class Mesh {
 public:
-  // Loads the file (a program path). Null with the reason in `error` when assimp cannot read
-  // it. `materials` receives one entry per material of the file, in file order.
+  // Loads the file (a program path). Null with the reason in `error` when it cannot be read or
+  // is damaged. `materials` receives one entry per material of the file, in file order.
   static std::unique_ptr<Mesh> LoadX(std::string_view path, std::vector<Material>* materials, std::string* error);
   ~Mesh();
   Mesh(const Mesh&) = delete;
@@ -46,6 +39,8 @@ public:
   std::size_t FaceCount() const { return indices_.size() / 3; }
   const std::vector<Vec3>& Positions() const { return positions_; }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
+  // The names of the file's meshes, in file order ("" for a mesh without a name).
+  const std::vector<std::string>& MeshNames() const { return meshNames_; }
 
   // Nearest triangle hit at distance >= 0 along pos + t * dir, either side facing (model space).
   RayHit Intersect(const Vec3& pos, const Vec3& dir) const;
@@ -58,6 +53,7 @@ private:
   std::vector<Vec3> positions_;
   std::vector<std::uint32_t> indices_;
   std::vector<Range> subsets_;
+  std::vector<std::string> meshNames_;
   unsigned vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
 };
 

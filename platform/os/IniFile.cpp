@@ -5,15 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/os/AtomicFile.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/NumberText.h"
-
-// The text is UTF-8 throughout; SimpleIni needs no conversion layer for it.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
+#include "platform/os/ReadFile.h"
 
 namespace os {
 
@@ -37,78 +34,138 @@ bool HasLineBreak(std::string_view s) {
   return s.find_first_of("\r\n") != std::string_view::npos || s.find('\0') != std::string_view::npos;
 }
 
-bool IsCommentOrBlank(std::string_view line) {
-  line = Trim(line);
-  return line.empty() || line.front() == ';' || line.front() == '#';
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
 }
 
-// The comment lines after the last section or key of the text: SimpleIni keeps the comments that
-// precede an entry but drops these, so they are carried separately.
-std::string TrailingComments(std::string_view text) {
-  size_t end = text.size();
-  size_t cut = text.size();
-  while (end > 0) {
-    size_t start = text.rfind('\n', end - 1);
-    start = (start == std::string_view::npos) ? 0 : start + 1;
-    if (!IsCommentOrBlank(text.substr(start, end - start))) break;
-    cut = start;
-    if (start == 0) {
-      cut = 0;
-      break;
-    }
-    end = start - 1;
-  }
-  std::string tail(text.substr(cut));
-  // Only worth keeping when it holds a comment.
-  bool any = false;
-  size_t pos = 0;
-  while (pos < tail.size()) {
-    size_t nl = tail.find('\n', pos);
-    if (nl == std::string::npos) nl = tail.size();
-    std::string_view line = Trim(std::string_view(tail).substr(pos, nl - pos));
-    if (!line.empty()) any = true;
-    pos = nl + 1;
-  }
-  return any ? tail : std::string();
+// A value that reading would change (blanks at its ends, or one pair of matching quotes around
+// it) is written inside quotes, which the reader takes off again.
+std::string StoredValue(std::string_view value) {
+  const bool blankEnd = !value.empty() && (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
+                                           value.back() == '\t');
+  const bool quoted =
+      value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+  if (blankEnd || quoted) return "\"" + std::string(value) + "\"";
+  return std::string(value);
 }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
+// The file as its lines, each kept exactly as it stands (without its line end). A line is a
+// section header ("[name]", optionally followed by a comment), a key ("key=value", the key not
+// empty), or other text: blank lines, comments and malformed lines, which the reader ignores and
+// the writer keeps where they are. Lines end at '\n'; a '\r' before it is part of the line end,
+// any other '\r' and every other byte (NUL included) is part of the line's text. A byte-order
+// mark at the start of the file is kept and written back, and is no part of the first line.
 struct IniFile::Impl {
-  CSimpleIniA ini{/*utf8*/ true, /*multiKey*/ false, /*multiLine*/ false};
-  std::string leading;     // a file of comments only
-  std::string trailing;    // comments after the last entry
+  enum class Kind { Other, Section, Key };
+  struct Line {
+    std::string text;
+    Kind kind = Kind::Other;
+    std::string name;       // the section's or the key's name, trimmed
+    size_t valueStart = 0;  // keys: where the value starts in text (after '=')
+  };
+  std::vector<Line> lines;
+  bool byteOrderMark = false;
   std::string failedPath;  // the path whose load failed (never overwritten)
 
-  Impl() { Configure(); }
-  void Configure() {
-    ini.SetUnicode(true);
-    ini.SetMultiKey(false);
-    ini.SetMultiLine(false);
-    ini.SetSpaces(false);
-    ini.SetQuotes(false);
-  }
   void Reset() {
-    ini.Reset();
-    Configure();
-    leading.clear();
-    trailing.clear();
+    lines.clear();
+    byteOrderMark = false;
     failedPath.clear();
   }
+
+  static Line Classify(std::string text) {
+    Line line;
+    line.text = std::move(text);
+    const std::string_view t = Trim(line.text);
+    if (t.empty() || t.front() == ';' || t.front() == '#') return line;
+    if (t.front() == '[') {
+      const size_t close = t.find(']');
+      if (close == std::string_view::npos) return line;  // no closing bracket: not a header
+      const std::string_view rest = Trim(t.substr(close + 1));
+      if (!rest.empty() && rest.front() != ';' && rest.front() != '#') return line;
+      line.kind = Kind::Section;
+      line.name = std::string(Trim(t.substr(1, close - 1)));
+      return line;
+    }
+    const size_t eq = line.text.find('=');
+    if (eq == std::string::npos) return line;
+    const std::string_view key = Trim(std::string_view(line.text).substr(0, eq));
+    if (key.empty()) return line;
+    line.kind = Kind::Key;
+    line.name = std::string(key);
+    line.valueStart = eq + 1;
+    return line;
+  }
+
   void Parse(std::string_view text) {
     Reset();
-    if (text.empty()) return;
-    ini.LoadData(text.data(), text.size());
-    CSimpleIniA::TNamesDepend sections;
-    ini.GetAllSections(sections);
-    if (sections.empty()) {
-      // Comments only: keep the text as it is, ahead of anything written later.
-      ini.Reset();
-      Configure();
-      leading = TrailingComments(text);
-    } else {
-      trailing = TrailingComments(text);
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      byteOrderMark = true;
+      text.remove_prefix(kByteOrderMark.size());
     }
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t end = text.find('\n', pos);
+      const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(pos, end - pos);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      lines.push_back(Classify(std::string(line)));
+      pos = next;
+    }
+  }
+
+  // The first key line of that name in a section of that name; -1 when there is none.
+  long FindKey(std::string_view section, std::string_view key) const {
+    bool inSection = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const Line& l = lines[i];
+      if (l.kind == Kind::Section) inSection = SameName(l.name, section);
+      if (l.kind == Kind::Key && inSection && SameName(l.name, key)) return static_cast<long>(i);
+    }
+    return -1;
+  }
+
+  void SetValue(std::string_view section, std::string_view key, std::string_view value) {
+    const long at = FindKey(section, key);
+    if (at >= 0) {
+      Line& l = lines[static_cast<size_t>(at)];
+      l.text = l.text.substr(0, l.valueStart) + StoredValue(value);
+      return;
+    }
+    const std::string text = std::string(key) + "=" + StoredValue(value);
+    // After the last key of the first section of that name, or right after its header.
+    long insertAfter = -1;
+    bool inFirst = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const Line& l = lines[i];
+      if (l.kind == Kind::Section) {
+        if (inFirst) break;
+        if (SameName(l.name, section)) {
+          inFirst = true;
+          insertAfter = static_cast<long>(i);
+        }
+      } else if (l.kind == Kind::Key && inFirst) {
+        insertAfter = static_cast<long>(i);
+      }
+    }
+    if (insertAfter >= 0) {
+      lines.insert(lines.begin() + insertAfter + 1, Classify(text));
+      return;
+    }
+    if (!lines.empty() && !Trim(lines.back().text).empty()) lines.push_back(Classify(""));
+    lines.push_back(Classify("[" + std::string(section) + "]"));
+    lines.push_back(Classify(text));
   }
 };
 
@@ -119,19 +176,10 @@ IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
 IniFile::LoadResult IniFile::Load(const std::string& path) {
   impl_->Reset();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    if (errno == ENOENT || errno == ENOTDIR) return LoadResult::Missing;
-    impl_->failedPath = path;
-    return LoadResult::Failed;
-  }
   std::string text;
-  char buf[8192];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool readError = std::ferror(f) != 0;
-  std::fclose(f);
-  if (readError) {
+  const ReadFileResult read = ReadFile(path, text);
+  if (read == ReadFileResult::CannotOpen && (errno == ENOENT || errno == ENOTDIR)) return LoadResult::Missing;
+  if (read != ReadFileResult::Ok) {
     impl_->failedPath = path;
     return LoadResult::Failed;
   }
@@ -142,10 +190,10 @@ IniFile::LoadResult IniFile::Load(const std::string& path) {
 void IniFile::LoadText(std::string_view text) { impl_->Parse(text); }
 
 std::optional<std::string> IniFile::Get(std::string_view section, std::string_view key) const {
-  const std::string s(section), k(key);
-  const char* value = impl_->ini.GetValue(s.c_str(), k.c_str(), nullptr);
-  if (value == nullptr) return std::nullopt;
-  return std::string(Unquote(value));
+  const long at = impl_->FindKey(section, key);
+  if (at < 0) return std::nullopt;
+  const Impl::Line& l = impl_->lines[static_cast<size_t>(at)];
+  return std::string(Unquote(std::string_view(l.text).substr(l.valueStart)));
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key,
@@ -160,24 +208,24 @@ int IniFile::GetInt(std::string_view section, std::string_view key, int defaultV
 }
 
 bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string_view trimmedKey = Trim(key);
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
       section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
-      Trim(key).empty()) {
+      trimmedKey.empty() || trimmedKey.front() == '[' || trimmedKey.front() == ';' || trimmedKey.front() == '#') {
     DebugOutputF("failed:IniFile::Set([%.*s] %.*s): the name or value cannot be stored\n",
                  static_cast<int>(section.size()), section.data(), static_cast<int>(key.size()), key.data());
     return false;
   }
-  const std::string s(section), k(key), v(value);
-  return impl_->ini.SetValue(s.c_str(), k.c_str(), v.c_str()) >= 0;
+  impl_->SetValue(section, key, value);
+  return true;
 }
 
 std::string IniFile::Text() const {
-  std::string out = impl_->leading;
-  if (!out.empty() && out.back() != '\n') out += '\n';
-  impl_->ini.Save(out, false);
-  if (!impl_->trailing.empty()) {
-    if (!out.empty() && out.back() != '\n') out += '\n';
-    out += impl_->trailing;
+  std::string out;
+  if (impl_->byteOrderMark) out += kByteOrderMark;
+  for (const Impl::Line& l : impl_->lines) {
+    out += l.text;
+    out += '\n';
   }
   return out;
 }

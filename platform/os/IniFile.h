@@ -6,6 +6,10 @@
 // every other key, comment and the order of the file, and creates the file, section and key when
 // they are missing; the file is replaced atomically (see AtomicFile.h). A failed write is
 // reported on the debug output, never silently dropped. Paths here are native paths.
+//
+// Every line the reader does not understand (a section line without its closing bracket, a line
+// without '=', stray bytes) is kept as it stands, where it stands, and ignored; so a load and a
+// save never lose a value or turn a comment or a damaged line into a live key.
 #include <memory>
 #include <optional>
 #include <string>

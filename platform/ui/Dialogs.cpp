@@ -481,9 +481,17 @@ struct PropertySheet::Impl {
   }
   static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
     auto* sheet = static_cast<PropertySheet*>(self);
-    if (!sheet->onKey_) return FALSE;
-    const int code = input::ScanCodeFromLinux(static_cast<int>(event->hardware_keycode) - 8);
-    return sheet->onKey_(code, event->type == GDK_KEY_PRESS) ? TRUE : FALSE;
+    const bool down = event->type == GDK_KEY_PRESS;
+    if (sheet->onKey_) {
+      const int code = input::ScanCodeFromLinux(static_cast<int>(event->hardware_keycode) - 8);
+      if (sheet->onKey_(code, down)) return TRUE;
+    }
+    // Esc cancels the sheet, as the sheet's Cancel button does.
+    if (down && event->keyval == GDK_KEY_Escape) {
+      sheet->PressCancel();
+      return TRUE;
+    }
+    return FALSE;
   }
 };
 
@@ -552,10 +560,13 @@ void PropertySheet::Run(int startPage, const std::function<void()>& created) {
   running_ = true;
   if (created) created();
   if (startPage < 0 || startPage >= static_cast<int>(impl.pages.size())) startPage = 0;
-  CreatePage(startPage);
   gtk_widget_show_all(impl.window);
   gtk_notebook_set_current_page(GTK_NOTEBOOK(impl.notebook), startPage);
-  g_signal_connect(impl.notebook, "switch-page", G_CALLBACK(Impl::OnSwitchPage), this);
+  // Created once the window is shown, so that the focus that its init sets stays.
+  CreatePage(startPage);
+  // After the notebook's own handler, which moves the focus into the page shown: a new page
+  // then puts the focus where its init says.
+  g_signal_connect_after(impl.notebook, "switch-page", G_CALLBACK(Impl::OnSwitchPage), this);
   impl.loop = g_main_loop_new(nullptr, FALSE);
   if (running_) g_main_loop_run(impl.loop);
   g_main_loop_unref(impl.loop);

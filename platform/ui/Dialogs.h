@@ -140,7 +140,7 @@ private:
 
 // A modal sheet of pages (one tab each, titled with its template's caption) with OK, Cancel and
 // Apply. A page is created (its init runs) when it is first shown; apply goes to every page
-// created so far, in page order; OK applies and closes; Cancel and the close box close. When the
+// created so far, in page order; OK applies and closes; Cancel, Esc and the close box close. When the
 // sheet closes, every created page's destroy runs in page order.
 class PropertySheet {
 public:

@@ -7,7 +7,7 @@
 #include "engine/task/CTaskManager.h"
 #include "framework/base/CGameContext.h"
 #include "framework/app/ViewConstants.h"
-#include "framework/effect/CEffectElement.h"
+#include "framework/effect/DrawEffectElements.h"
 #include "framework/input/CMyGameInput.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
@@ -19,9 +19,6 @@ constexpr const char* kLogoModelName = "logo_halvane";
 constexpr const char* kLogoModelFile = "models\\logo_halvane.x";
 constexpr const char* kFirstScript = "scripts\\copyright\\s_first.lua";
 constexpr const char* kPushScript = "scripts\\copyright\\s_go_to_next.lua";
-
-// Pixels of a sprite marked for alpha-tested drawing pass when their alpha reaches this.
-constexpr std::uint32_t kSpriteAlphaRef = 112;
 
 bool PushedThisTick(const CUpdateContext& ctx) {
   if (ctx.inputDevice != nullptr && ctx.inputDevice->IsMouseButtonTriggered(0)) return true;
@@ -85,32 +82,7 @@ void CScene_Copyright::OnRender(const CDrawContext* ctx) {
     device->SetRenderTarget(backBuffer->GetSurface());
   }
 
-  CTaskManager* tasks = GetTaskManager();
-  for (int i = 0; i < tasks->GetTaskCount(); ++i) {
-    Vantor::Task::ITask* task = tasks->GetTask(i);
-    switch (task->GetTypeId()) {
-      case Effect::kTypeIdCircle:
-      case Effect::kTypeIdRing:
-      case Effect::kTypeIdModel:
-        device->SetRenderState(gfx::RenderState::AlphaTestEnable, 0);
-        task->Draw(&local);
-        break;
-      case Effect::kTypeIdSprite:
-        if (static_cast<Effect::IEffectElement*>(task)->drawFlags & 1) {
-          device->SetRenderState(gfx::RenderState::AlphaTestEnable, 1);
-          device->SetRenderState(gfx::RenderState::AlphaFunc, gfx::CompareGreaterEqual);
-          device->SetRenderState(gfx::RenderState::AlphaRef, kSpriteAlphaRef);
-          task->Draw(&local);
-          device->SetRenderState(gfx::RenderState::AlphaTestEnable, 0);
-        } else {
-          device->SetRenderState(gfx::RenderState::AlphaTestEnable, 0);
-          task->Draw(&local);
-        }
-        break;
-      default:
-        break;  // script agents draw nothing
-    }
-  }
+  Effect::DrawEffectElements(*GetTaskManager(), local, Effect::ElementPass::AlphaTested);
 }
 
 void CScene_Copyright::OnEnd(const CUpdateContext* ctx) {

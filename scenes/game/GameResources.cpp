@@ -1,14 +1,11 @@
 #include "scenes/game/GameResources.h"
 
-#include <cstdio>
-
 #include "engine/graphics/CEffectManager.h"
 #include "engine/graphics/CImageManager.h"
 #include "engine/graphics/CModelManager.h"
 #include "engine/sound/CSoundManager.h"
 #include "framework/base/CUpdateContext.h"
-#include "framework/base/Log.h"
-#include "platform/os/Path.h"
+#include "framework/clouds/CCloudScene.h"
 
 namespace GameScene {
 
@@ -68,14 +65,6 @@ constexpr NamedFile kSounds[] = {
     {"others_09_hakushu", "sounds\\others_09_hakushu_dynamic.wav"},
 };
 
-// The player's install lacks a file the game scene needs: say so where the player looks.
-void ReportIfMissing(const NamedFile& file) {
-  if (os::FileExists(file.path)) return;
-  const std::string native = os::ToNativePath(file.path);
-  std::fprintf(stderr, "Pellory: missing file %s (resource \"%s\")\n", native.c_str(), file.name);
-  LogF(1, "missing file %s (resource \"%s\")\n", native.c_str(), file.name);
-}
-
 }  // namespace
 
 std::span<const NamedFile> Effects() { return kEffects; }
@@ -85,31 +74,24 @@ std::span<const NamedFile> Models() { return kModels; }
 std::span<const NamedFile> Sounds() { return kSounds; }
 
 void LoadResources(const CUpdateContext* ctx) {
-  for (const NamedFile& e : kEffects) {
-    ReportIfMissing(e);
-    ctx->effectManager->CreateEffect(e.path, e.name, 1);
-  }
+  // A file that cannot be opened is named on stderr by its loader, once.
+  for (const NamedFile& e : kEffects) ctx->effectManager->CreateEffect(e.path, e.name, 1);
   for (const NamedPlane& p : kRenderTargets) ctx->imageManager->CreatePlane(p.width, p.height, p.name, false);
-  for (const NamedFile& t : kTextures) {
-    ReportIfMissing(t);
-    ctx->imageManager->CreateFromFile(t.path, t.name);
-  }
-  for (const NamedFile& m : kModels) {
-    ReportIfMissing(m);
-    ctx->modelManager->CreateModel(m.path, m.name);
-  }
-  for (const NamedFile& s : kSounds) {
-    ReportIfMissing(s);
-    ctx->soundManager->CreateSound(s.path, s.name);
-  }
+  for (const NamedFile& t : kTextures) ctx->imageManager->CreateFromFile(t.path, t.name);
+  for (const NamedFile& m : kModels) ctx->modelManager->CreateModel(m.path, m.name);
+  for (const NamedFile& s : kSounds) ctx->soundManager->CreateSound(s.path, s.name);
 }
 
-void ReleaseResources(const CUpdateContext* ctx) {
+void ReleaseResources(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>* cloudScene) {
   for (const NamedFile& e : kEffects) ctx->effectManager->RemoveEffect(e.name);
   for (const NamedPlane& p : kRenderTargets) ctx->imageManager->RemoveImage(p.name);
   for (const NamedFile& t : kTextures) ctx->imageManager->RemoveImage(t.name);
   for (const NamedFile& m : kModels) ctx->modelManager->RemoveModel(m.name);
   for (const NamedFile& s : kSounds) ctx->soundManager->RemoveSound(s.name);
+  if (cloudScene != nullptr && *cloudScene != nullptr) {
+    (*cloudScene)->ReleaseResources(ctx);
+    cloudScene->reset();
+  }
 }
 
 }  // namespace GameScene

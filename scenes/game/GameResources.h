@@ -3,9 +3,11 @@
 // scene, its objects, its drawing passes and its scripts look up by name. The scene registers
 // them first of all at its start and removes them at its end; in between each name is
 // registered exactly once.
+#include <memory>
 #include <span>
 
 class CUpdateContext;
+class CCloudScene;
 
 namespace GameScene {
 
@@ -26,12 +28,13 @@ std::span<const NamedFile> Models();
 std::span<const NamedFile> Sounds();
 
 // Registers every resource with the context's managers: effects (mode 1), render targets
-// (ordinary format), textures, models, sounds, each in table order. A file that is missing gets
-// one line on stderr and in the log; its name is registered all the same and its users draw
-// nothing (or stay silent).
+// (ordinary format), textures, models, sounds, each in table order. A file that is missing is
+// named on stderr by its loader; its name is registered all the same and its users draw nothing
+// (or stay silent).
 void LoadResources(const CUpdateContext* ctx);
 
-// Removes every resource by name, in the order of LoadResources.
-void ReleaseResources(const CUpdateContext* ctx);
+// Removes every resource by name, in the order of LoadResources; then the cloud background (when
+// given and there) releases its resources and is deleted, leaving the pointer null.
+void ReleaseResources(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>* cloudScene = nullptr);
 
 }  // namespace GameScene

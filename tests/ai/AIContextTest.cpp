@@ -250,7 +250,7 @@ struct BrokenScript {
 // written out with Lua's own error text.
 TEST(AIContextTest, BrokenScriptsAnswerTheFirstLegalMove) {
   const BrokenScript cases[] = {
-      {"missing file", nullptr, "cannot read", true},
+      {"missing file", nullptr, "cannot open ai.lua", true},
       {"syntax error", "function move( return 1 end", "ai.lua:1:", true},
       {"no move", "x = 1", "attempt to call a nil value", true},
       {"error in move", "function move() error('gave up here') end", "gave up here", true},
@@ -258,7 +258,7 @@ TEST(AIContextTest, BrokenScriptsAnswerTheFirstLegalMove) {
       {"illegal cell", "function move() return 1, 1 end", "(1, 1), which is not a legal move", false},
       {"no result", "function move() end", "(0, 0), which is not a legal move", false},
       {"library error", "function move() return AI.GetPutable(7) end", "index out of range", true},
-      {"non-string error", "function move() error({}) end", "(error object is not a string)", true},
+      {"non-string error", "function move() error({}) end", "(error object is a table value)", true},
   };
   for (const BrokenScript& bc : cases) {
     SCOPED_TRACE(bc.name);
@@ -274,6 +274,19 @@ TEST(AIContextTest, BrokenScriptsAnswerTheFirstLegalMove) {
     EXPECT_TRUE(capture.Contains(bc.expected)) << capture.Text();
     EXPECT_EQ(capture.Contains("LUA_ERRRUN\n"), bc.errRun) << capture.Text();
   }
+}
+
+TEST(AIContextTest, AMissingScriptIsNamedOnStderrOnce) {
+  ScriptFolder f;
+  const CGame_Rules r = StartRules();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) {
+    CGame_AIContext c;
+    aitest::SetupFrom(c, r);
+    os::DebugCapture capture;
+    c.Run("scripts\\ai\\absent_level.lua");
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Pellory: cannot open data file scripts/ai/absent_level.lua\n");
 }
 
 TEST(AIContextTest, ScriptPathsOutsideTheDataFolderAreRefused) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -194,4 +195,55 @@ TEST(ThinkerTest, CancelledLevelSearchEndsPromptly) {
     ASSERT_TRUE(t.TryGetResult(m));
     EXPECT_GT(g.rules.GetPutables().GetFlipCount(m.x, m.y), 0) << m.x << "," << m.y;
   }
+}
+
+// A search whose script never polls IsBroken is still stopped by a cancel or by the thinker's
+// end: the loop below never ends by itself, so every Join that returns proves the stop. (How
+// long the stop takes is measured by tools/bench/ai_stop.)
+TEST(ThinkerTest, ASearchThatNeverPollsStopsOnCancelAndOnDestruction) {
+  ScriptFolder f;
+  f.Write("loop.lua", "function move() local n = 0 while true do n = n + 1 end end");
+  f.Write("pcall.lua", "function move() while true do pcall(function() while true do end end) end end");
+  Game g;
+  for (const char* script : {"loop.lua", "pcall.lua"}) {
+    SCOPED_TRACE(script);
+    CGame_AIThinker t;
+    ASSERT_TRUE(g.Start(t, script));
+    t.Cancel();
+    t.Join();
+    CGame_Pos m;
+    ASSERT_TRUE(t.TryGetResult(m));
+    EXPECT_GT(g.rules.GetPutables().GetFlipCount(m.x, m.y), 0) << "the failure rule's move";
+  }
+  auto t = std::make_unique<CGame_AIThinker>();
+  ASSERT_TRUE(g.Start(*t, "loop.lua"));
+  std::this_thread::sleep_for(5ms);
+  t.reset();
+}
+
+// A script cannot end the program or run a command: the calls fail as script errors and the
+// search answers by the failure rule.
+TEST(ThinkerTest, AScriptCannotEndTheProgramOrRunACommand) {
+  ScriptFolder f;
+  f.Write("exit.lua", "function move() os.exit(3) end");
+  f.Write("execute.lua", "function move() os.execute('touch pwned') return 6, 5 end");
+  f.Write("popen.lua", "function move() io.popen('touch pwned') return 6, 5 end");
+  f.Write("write.lua", "function move() io.open('pwned', 'w'):write('x') return 6, 5 end");
+  Game g;
+  for (const char* script : {"exit.lua", "execute.lua", "popen.lua", "write.lua"}) {
+    CGame_AIThinker t;
+    ASSERT_TRUE(g.Start(t, script));
+    EXPECT_EQ(WaitResult(t), (CGame_Pos{4, 3})) << script;  // the first legal move
+  }
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+// A script that grows without end gets a memory error, not the machine's memory.
+TEST(ThinkerTest, EndlessGrowthEndsTheSearchWithAMemoryError) {
+  ScriptFolder f;
+  f.Write("grow.lua", "function move() local s = 'x' while true do s = s .. s end end");
+  Game g;
+  CGame_AIThinker t;
+  ASSERT_TRUE(g.Start(t, "grow.lua"));
+  EXPECT_EQ(WaitResult(t), (CGame_Pos{4, 3}));
 }

@@ -60,11 +60,14 @@ void MoveContours(std::vector<Contour>& cs, V2 d, V2 scale = {1, 1}) {
 // Plain shapes
 
 void MakeShapes() {
-  Mesh sphere = Sphere(1, 48, 32, SphereUv::LongitudeLatitude, false);
+  // The board's beads are about 46 pixels across at 1280 x 720 and drawn up to five times a
+  // frame each: 624 triangles keep the outline round to a fraction of a pixel, and the
+  // per-pixel lighting of the effects does the rest.
+  Mesh sphere = Sphere(1, 24, 14, SphereUv::LongitudeLatitude, false);
   sphere.materials[0] = Mat(1, 1, 1, 40);
   Save("sphere.x", sphere);
 
-  Mesh uzu = Sphere(1, 48, 32, SphereUv::FrontPlanar, false);
+  Mesh uzu = Sphere(1, 24, 14, SphereUv::FrontPlanar, false);
   uzu.materials[0] = Mat(1, 1, 1, 40, "sphere_uzu.png");
   Save("sphere_uzu.x", uzu);
 

@@ -82,7 +82,7 @@ std::string WriteBeep() {
 
 class DemoApp : public Vantor::CAppMain {
 public:
-  explicit DemoApp(int selfDriveTicks) : m_selfDriveTicks(selfDriveTicks) {}
+  explicit DemoApp(int selfDriveTicks) : selfDriveTicks_(selfDriveTicks) {}
 
   void InitImages() override {
     GetImageManager()->CreateBackBuffer("BackBuffer");
@@ -98,17 +98,17 @@ public:
   }
 
   void Update() override {
-    ++m_ticks;
+    ++ticks_;
     if (GetInput() != nullptr) GetInput()->Update();
     auto* input = dynamic_cast<Vantor::Input::ShootingInput*>(GetInput());
     if (input != nullptr && input->GetInputDevice()->IsKeyTriggered(kSpaceKey)) {
       if (Vantor::CSoundClip* beep = GetSoundManager()->GetSound("beep")) {
         beep->Stop();
         beep->Play(false);
-        if (beep->GetBuffer() != nullptr && beep->GetBuffer()->IsPlaying()) ++m_sounds;
+        if (beep->GetBuffer() != nullptr && beep->GetBuffer()->IsPlaying()) ++sounds_;
       }
     }
-    if (m_selfDriveTicks > 0 && GetWindow() != nullptr) SelfDrive();
+    if (selfDriveTicks_ > 0 && GetWindow() != nullptr) SelfDrive();
   }
 
   void Render() override {
@@ -123,36 +123,36 @@ public:
       }
     }
     back->Clear(gfx::MakeColour(255, 20, 30, 60));
-    const float x = static_cast<float>((m_ticks * 8) % (GetWidth() - kImageSize));
+    const float x = static_cast<float>((ticks_ * 8) % (GetWidth() - kImageSize));
     const float y = static_cast<float>(GetHeight() / 2 - kImageSize / 2);
     back->DrawImage(x, x + kImageSize, y, y + kImageSize, checker, 0, kImageSize, 0, kImageSize, 0, 0, 1.0f);
-    if (m_selfDriveTicks > 0) CheckImage(int(x) + 4, int(y) + 4);
-    ++m_renders;
-    if (!IsWindowed()) ++m_fullscreenRenders;
+    if (selfDriveTicks_ > 0) CheckImage(int(x) + 4, int(y) + 4);
+    ++renders_;
+    if (!IsWindowed()) ++fullscreenRenders_;
     GetDevice()->Present();
   }
 
   long OnCommand(os::Window*, const os::Message& message) override {
-    if (message.value == os::kCommandToggleFullscreen) ++m_toggles;
+    if (message.value == os::kCommandToggleFullscreen) ++toggles_;
     return 0;
   }
 
   void Report() const {
     std::printf("demo: ticks=%d renders=%d toggles=%d fullscreen_renders=%d windowed=%d "
                 "image_drawn=%d sounds=%d\n",
-                m_ticks, m_renders, m_toggles, m_fullscreenRenders, IsWindowed() ? 1 : 0,
-                m_imageSeen ? 1 : 0, m_sounds);
+                ticks_, renders_, toggles_, fullscreenRenders_, IsWindowed() ? 1 : 0,
+                imageSeen_ ? 1 : 0, sounds_);
   }
 
 private:
   void SelfDrive() {
     os::Window& w = *GetWindow();
-    if (m_ticks == m_selfDriveTicks / 3 || m_ticks == 2 * m_selfDriveTicks / 3) {
+    if (ticks_ == selfDriveTicks_ / 3 || ticks_ == 2 * selfDriveTicks_ / 3) {
       PushKeyPress(w, SDL_SCANCODE_RETURN, KMOD_LALT);
     }
-    if (m_ticks == m_selfDriveTicks / 2) PushKey(w, SDL_SCANCODE_SPACE, true);
-    if (m_ticks == m_selfDriveTicks / 2 + 2) PushKey(w, SDL_SCANCODE_SPACE, false);
-    if (m_ticks == m_selfDriveTicks) PushKeyPress(w, SDL_SCANCODE_ESCAPE);
+    if (ticks_ == selfDriveTicks_ / 2) PushKey(w, SDL_SCANCODE_SPACE, true);
+    if (ticks_ == selfDriveTicks_ / 2 + 2) PushKey(w, SDL_SCANCODE_SPACE, false);
+    if (ticks_ == selfDriveTicks_) PushKeyPress(w, SDL_SCANCODE_ESCAPE);
   }
 
   // The checkerboard's top-left (light) square must be in the back buffer where it was drawn.
@@ -161,17 +161,17 @@ private:
     const std::vector<uint8_t> pixels = device->ReadPixels(*device->GetBackBuffer());
     const size_t at = (static_cast<size_t>(py) * device->Params().width + px) * 4;
     if (at + 3 < pixels.size() && pixels[at] == 255 && pixels[at + 1] == 200 && pixels[at + 2] == 40) {
-      m_imageSeen = true;
+      imageSeen_ = true;
     }
   }
 
-  int m_selfDriveTicks;
-  int m_ticks = 0;
-  int m_renders = 0;
-  int m_toggles = 0;
-  int m_fullscreenRenders = 0;
-  int m_sounds = 0;
-  bool m_imageSeen = false;
+  int selfDriveTicks_;
+  int ticks_ = 0;
+  int renders_ = 0;
+  int toggles_ = 0;
+  int fullscreenRenders_ = 0;
+  int sounds_ = 0;
+  bool imageSeen_ = false;
 };
 
 }  // namespace
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     DemoApp app(ticks);
-    app.Create(kWidth, kHeight, false, false, false, true, "Pellory demo", 30, 0);
+    app.Create({.width = kWidth, .height = kHeight, .vsync = true, .title = "Pellory demo", .fps = 30});
     if (ticks > 0 && app.GetWindow() != nullptr) {
       // Headless windows never get the focus from the window system.
       SDL_Event e{};

@@ -350,22 +350,10 @@ local function RootState()
   return mat, diff, empties, t
 end
 
--- Runs fn, a search for the value of a root move that its bounded search could only bound,
--- outside the node budget and with the killers put back afterwards: the depth reached and the
--- move chosen stay what the bounded searches alone give. A cancel still ends it.
-local function ValueSearch(fn)
-  local nodes, hardNodes, killer = S.nodes, S.hardNodes, {}
-  for k, v in pairs(S.killer) do killer[k] = v end
-  S.hardNodes = math.huge
-  local ok, v = pcall(fn)
-  S.nodes, S.hardNodes, S.killer = nodes, hardNodes, killer
-  if not ok then error(v, 0) end
-  return v
-end
-
--- Root search: iterative deepening (or one exact solve) over the root moves. Every move's
--- value is exact at the depth searched (the hint overlay shows them all): a move that fails low
--- against the best so far has only an upper bound, and is searched again below it.
+-- Root search: iterative deepening (or one exact solve) over the root moves. Every root move is
+-- searched with the full window, so that each value is the move's own at the depth searched
+-- (the hint overlay shows them all and marks the best); a window narrowed by the best so far
+-- would give the others only a bound.
 local function SearchRoot(cfg, n, mat, diff, empties, t)
   local xs, ys = {}, {}
   for i = 1, n do xs[i], ys[i] = GetPutable(i - 1) end
@@ -406,7 +394,7 @@ local function SearchRoot(cfg, n, mat, diff, empties, t)
   for depth = 1, maxDepth do
     SortByValue()
     local newVals = {}
-    local alpha, best, bi = -2 * WIN, -2 * WIN, 1
+    local best, bi = -2 * WIN, 1
     local ok, err = pcall(function()
       for i = 1, n do
         local x, y = xs[i], ys[i]
@@ -416,33 +404,14 @@ local function SearchRoot(cfg, n, mat, diff, empties, t)
         if exact then
           local child = GetTurnChip()  -- the move has handed the turn on
           local h2 = KeyAfter(rootKey, t, x, y, f, 3 - child)
-          if i == 1 then
-            v = -Solve(-65, 65, d, empties - 1, 1, false, h2, t + 1, child)
-          else
-            v = -Solve(-alpha - 1, -alpha, d, empties - 1, 1, false, h2, t + 1, child)
-            if v > alpha then
-              v = -Solve(-65, -v, d, empties - 1, 1, false, h2, t + 1, child)
-            else
-              local bound = v
-              v = ValueSearch(function()
-                return -Solve(-bound - 1, 65, d, empties - 1, 1, false, h2, t + 1, child)
-              end)
-            end
-          end
+          v = -Solve(-65, 65, d, empties - 1, 1, false, h2, t + 1, child)
         else
           local m = mat + MaterialGain(t, x, y, f)
-          v = -Negamax(depth - 1, -2 * WIN, -alpha, -m, d, t + 1, 1, false)
-          if i > 1 and v <= alpha then
-            local bound = v
-            v = ValueSearch(function()
-              return -Negamax(depth - 1, -bound - 1, 2 * WIN, -m, d, t + 1, 1, false)
-            end)
-          end
+          v = -Negamax(depth - 1, -2 * WIN, 2 * WIN, -m, d, t + 1, 1, false)
         end
         Undo()
         newVals[i] = v
         if v > best then best, bi = v, i end
-        if v > alpha then alpha = v end
       end
     end)
     if not ok then

@@ -92,7 +92,7 @@ TEST_F(DisplayModeTest, ModesAreListedByFormatThirtyTwoBitFirst) {
 
 TEST_F(DisplayModeTest, AltEnterSwitchesToFullScreenAndBackOnTheSameDevice) {
   App app;
-  app.Create(640, 480, false, true, false, true, "Mode test", 30, 0);
+  app.Create({.width = 640, .height = 480, .runInBackground = true, .vsync = true, .title = "Mode test", .fps = 30});
   ASSERT_NE(app.GetDevice(), nullptr);
   gfx::Device* device = app.GetDevice();
   int w = 0, h = 0;
@@ -126,7 +126,7 @@ TEST_F(DisplayModeTest, AltEnterSwitchesToFullScreenAndBackOnTheSameDevice) {
 
 TEST_F(DisplayModeTest, FullScreenFindsTheLastFormatAndRefusesUnlistedSizes) {
   App app;
-  app.Create(512, 384, false, true, false, false, "Mode test", 30, 0);
+  app.Create({.width = 512, .height = 384, .runInBackground = true, .title = "Mode test", .fps = 30});
   ASSERT_NE(app.GetDevice(), nullptr);
   os::DebugCapture debug;
   EXPECT_TRUE(app.SetDisplayMode(512, 384, false));
@@ -144,7 +144,7 @@ TEST_F(DisplayModeTest, FullScreenFindsTheLastFormatAndRefusesUnlistedSizes) {
 TEST_F(DisplayModeTest, MultisamplingFollowsWhatTheDeviceOffers) {
   for (int requested : {0, 1, 17, 4}) {
     App app;
-    app.Create(320, 240, false, true, false, false, "Mode test", 30, requested);
+    app.Create({.width = 320, .height = 240, .runInBackground = true, .title = "Mode test", .fps = 30, .multiSample = requested});
     ASSERT_NE(app.GetDevice(), nullptr);
     const int max = app.GetDevice()->MaxMultiSample();
     const int expected = requested == 4 && max >= 4 ? 4 : 0;
@@ -188,7 +188,7 @@ void ExpectCleanUpResetRestore(const std::string& text) {
 
 TEST_F(DisplayModeTest, ModeSwitchCleansUpAndRestoresTheImages) {
   ImageApp app;
-  app.Create(640, 480, false, true, false, true, "Mode test", 30, 0);
+  app.Create({.width = 640, .height = 480, .runInBackground = true, .vsync = true, .title = "Mode test", .fps = 30});
   ASSERT_NE(app.GetDevice(), nullptr);
   Vantor::CImage* plane = app.GetImageManager()->GetImage("plane");
   ASSERT_NE(plane, nullptr);
@@ -204,7 +204,7 @@ TEST_F(DisplayModeTest, ModeSwitchCleansUpAndRestoresTheImages) {
 
 TEST_F(DisplayModeTest, ALostDeviceIsResetWithTheImagesRestored) {
   ImageApp app;
-  app.Create(640, 480, false, true, false, true, "Mode test", 30, 0);
+  app.Create({.width = 640, .height = 480, .runInBackground = true, .vsync = true, .title = "Mode test", .fps = 30});
   ASSERT_NE(app.GetDevice(), nullptr);
   Vantor::CImage* plane = app.GetImageManager()->GetImage("plane");
   ASSERT_NE(plane, nullptr);
@@ -225,7 +225,7 @@ TEST_F(DisplayModeTest, FullScreenAtStartWithoutTheModeOpensAWindow) {
   // draw on: the frame starts in a window of that size instead.
   os::DebugCapture debug;
   App app;
-  app.Create(800, 600, true, true, false, false, "Mode test", 30, 0);
+  app.Create({.width = 800, .height = 600, .fullscreen = true, .runInBackground = true, .title = "Mode test", .fps = 30});
   ASSERT_NE(app.GetDevice(), nullptr);
   EXPECT_TRUE(app.IsWindowed());
   EXPECT_EQ(app.GetWidth(), 800);

@@ -40,8 +40,7 @@ class MainLoopTest : public ::testing::Test {
 protected:
   void Start(const LoopConfig& config) {
     os::SetClock(&clock);
-    app.Create(320, 240, false, config.runInBackground, config.runWhenMinimized, false,
-               "Loop test", config.fps, 0);
+    app.Create({.width = 320, .height = 240, .runInBackground = config.runInBackground, .runWhenMinimized = config.runWhenMinimized, .title = "Loop test", .fps = config.fps});
     ASSERT_NE(app.GetWindow(), nullptr);
     ASSERT_NE(app.GetDevice(), nullptr);
     PushWindowEvent(*app.GetWindow(), SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -189,7 +188,7 @@ TEST(MainLoop, EscClosesTheWindowAndRunReturnsZero) {
   ClockScope scope(&clock);
   {
     EscApp app;
-    app.Create(320, 240, false, true, false, false, "Loop test", 30, 0);
+    app.Create({.width = 320, .height = 240, .runInBackground = true, .title = "Loop test", .fps = 30});
     ASSERT_NE(app.GetWindow(), nullptr);
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.updates, 3);
@@ -208,7 +207,7 @@ TEST(MainLoop, WithoutAWindowCreateGoesOnAndRunReturns) {
   {
     os::DebugCapture debug;
     LoopApp app;
-    EXPECT_TRUE(app.Create(320, 240, false, false, false, false, "Loop test", 30, 0));
+    EXPECT_TRUE(app.Create({.width = 320, .height = 240, .title = "Loop test", .fps = 30}));
     EXPECT_EQ(app.GetWindow(), nullptr);
     EXPECT_EQ(app.GetDevice(), nullptr);
     EXPECT_FALSE(app.CheckDevice());
@@ -240,7 +239,7 @@ TEST(MainLoop, WithoutADeviceUpdatesRunAndNothingIsDrawn) {
   {
     os::DebugCapture debug;
     NoDeviceApp app;
-    EXPECT_TRUE(app.Create(320, 240, false, true, false, false, "Loop test", 30, 0));
+    EXPECT_TRUE(app.Create({.width = 320, .height = 240, .runInBackground = true, .title = "Loop test", .fps = 30}));
     ASSERT_NE(app.GetWindow(), nullptr);
     if (app.GetWindow()->HasGlContext()) GTEST_SKIP() << "the GL driver was set up before the override";
     EXPECT_EQ(app.GetDevice(), nullptr);

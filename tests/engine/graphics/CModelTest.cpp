@@ -135,10 +135,10 @@ TEST_F(CModelTest, PathWithoutBackslashLooksForTexturesInTheWorkingDirectory) {
 }
 
 TEST_F(CModelTest, ManagerKeepsTextureNamesAndPointersAcrossAForcedReset) {
-  CImageManager images;
-  CFontManager fonts;
-  CEffectManager effects;
-  CModelManager models;
+  Vantor::CImageManager images;
+  Vantor::CFontManager fonts;
+  Vantor::CEffectManager effects;
+  Vantor::CModelManager models;
   EXPECT_EQ(images.CreateBackBuffer(""), 0);
   EXPECT_EQ(models.CreateModel("models\\two.x", "a"), 0);
   EXPECT_EQ(models.CreateModel("models\\two.x", "b"), 1);

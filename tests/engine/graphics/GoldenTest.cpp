@@ -38,8 +38,8 @@ TEST_F(GoldenTest, LitTexturedModelThroughATwoPassEffect) {
   ASSERT_TRUE(gfx::WritePng((dir.Path() / "models" / "tex.png").string(), 4, 4, tex.data()));
   testsupport::ScopedChdir chdir(dir.Path());
 
-  CModelManager models;
-  CEffectManager effects;
+  Vantor::CModelManager models;
+  Vantor::CEffectManager effects;
   models.CreateModel("models\\two.x", "two");
   effects.CreateEffect("materials\\Lit.obj", "Lit", 1);
   CModel* model = models.GetModel("two");

@@ -14,7 +14,7 @@ using namespace Vantor;
 using ManagersTest = GraphicsTest;
 
 TEST_F(ManagersTest, ImageIndicesFollowCreationAndMoveDownOnRemoval) {
-  CImageManager images;
+  Vantor::CImageManager images;
   EXPECT_EQ(images.CreateBackBuffer(""), 0);
   EXPECT_EQ(images.CreatePlane(8, 8, "a", false), 1);
   EXPECT_EQ(images.CreatePlane(8, 8, "b", false), 2);
@@ -35,7 +35,7 @@ TEST_F(ManagersTest, ImageIndicesFollowCreationAndMoveDownOnRemoval) {
 }
 
 TEST_F(ManagersTest, ASecondObjectUnderAUsedNameGetsItsOwnIndexAndIsCleanedUpToo) {
-  CImageManager images;
+  Vantor::CImageManager images;
   images.CreatePlane(8, 8, "x", false);
   images.CreatePlane(8, 8, "dup", false);
   EXPECT_EQ(images.CreatePlane(16, 16, "dup", false), 2);
@@ -51,17 +51,17 @@ TEST_F(ManagersTest, ASecondObjectUnderAUsedNameGetsItsOwnIndexAndIsCleanedUpToo
   EXPECT_EQ(images.GetImage("dup"), second);
   EXPECT_EQ(images.GetImageByIndex(1), second);
 
-  CEffectManager effects;
+  Vantor::CEffectManager effects;
   effects.CreateEffect("materials\\none.obj", "e", 1);
   EXPECT_EQ(effects.CreateEffect("materials\\none.obj", "e", 1), 1);
-  CModelManager models;
+  Vantor::CModelManager models;
   models.CreateModel("models\\none.x", "m");
   EXPECT_EQ(models.CreateModel("models\\none.x", "m"), 1);
 }
 
 TEST_F(ManagersTest, LookupsOfUnknownNamesLogOneLine) {
-  CEffectManager effects;
-  CModelManager models;
+  Vantor::CEffectManager effects;
+  Vantor::CModelManager models;
   os::DebugCapture capture;
   EXPECT_EQ(effects.GetEffect("Gaussian"), nullptr);
   EXPECT_EQ(capture.Text(), "Failed:GetEffect(Gaussian)\n");
@@ -71,7 +71,7 @@ TEST_F(ManagersTest, LookupsOfUnknownNamesLogOneLine) {
 }
 
 TEST_F(ManagersTest, EffectsThatCannotLoadAreRegisteredAndDrawNothing) {
-  CEffectManager effects;
+  Vantor::CEffectManager effects;
   os::DebugCapture capture;
   EXPECT_EQ(effects.CreateEffect("materials\\missing.obj", "missing", 1), 0);
   EXPECT_EQ(effects.CreateEffect("materials\\missing.obj", "mode2", 2), 1);
@@ -123,7 +123,7 @@ TEST_F(ManagersTest, MissingFontFaceLogsAndItsTextDrawsNothing) {
 }
 
 TEST_F(ManagersTest, ResetToANewSizeAndMultisamplingThroughCleanUpAndRestore) {
-  CImageManager images;
+  Vantor::CImageManager images;
   images.CreateBackBuffer("");
   images.CreatePlane(64, 64, "plane", false);
   CImage* back = images.GetImageByIndex(0);

@@ -1,3 +1,4 @@
+#include "engine/sound/COggFile.h"
 #include "engine/sound/CSoundClip.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/sound/CSound.h"
 #include "engine/sound/CSoundManager.h"
 #include "engine/sound/SoundDevice.h"
 #include "platform/os/DebugOutput.h"
@@ -132,16 +134,80 @@ TEST_F(SoundClipTest, WaveOfAFormatTheDeviceCannotPlayFails) {
   EXPECT_EQ(clip.GetBuffer(), nullptr);
 }
 
-TEST_F(SoundClipTest, TruncatedWaveKeepsTheBufferItMade) {
+TEST_F(SoundClipTest, TruncatedWaveIsCutToWhatTheFileHolds) {
   std::string file = Pcm16Wave(1, 44100, ramp_);
   file.resize(file.size() - 100);
   ASSERT_TRUE(WriteBytes(dir_.File("sounds/cut.wav"), file));
   os::DebugCapture capture;
   CSoundClip clip("sounds/cut.wav", "cut");
-  EXPECT_EQ(capture.Text(), "failed:LoadFromFile(sounds/cut.wav)\n");
+  EXPECT_EQ(capture.Text(),
+            "the WAVE data claims 800 bytes, the file holds 700; the rest is dropped\n"
+            "succeed:LoadFromFile(sounds/cut.wav)\n");
   ASSERT_NE(clip.GetBuffer(), nullptr);
+  EXPECT_EQ(clip.GetBuffer()->Size(), 700u);
   clip.Play(false);
   EXPECT_EQ(Mix(3)[2], ramp_[2]) << "what could be read is there";
+}
+
+// A 48-byte file whose data chunk claims 4 GB asks for no more than it holds.
+TEST_F(SoundClipTest, AWaveThatClaimsAHugeSizeIsCutBeforeAnythingIsAllocated) {
+  std::string data = "data";
+  PutLe32(data, 0xFFFFFFF0u);
+  data += std::string(4, '\x01');
+  const std::string wave = RiffWave(RiffChunkBytes("fmt ", WaveFmtBody(1, 1, 44100, 16)) + data);
+  ASSERT_EQ(wave.size(), 48u);
+  ASSERT_TRUE(WriteBytes(dir_.File("sounds/huge.wav"), wave));
+  os::DebugCapture capture;
+  CSoundClip clip("sounds/huge.wav", "huge");
+  EXPECT_TRUE(capture.Contains("the WAVE data claims 4294967280 bytes, the file holds 4")) << capture.Text();
+  ASSERT_NE(clip.GetBuffer(), nullptr);
+  EXPECT_EQ(clip.GetBuffer()->Size(), 4u);
+}
+
+// The CRC of an Ogg page (polynomial 0x04c11db7, no reflection), over the page with its CRC
+// field zero.
+uint32_t OggCrc(const std::string& page) {
+  uint32_t crc = 0;
+  for (unsigned char byte : page) {
+    crc ^= static_cast<uint32_t>(byte) << 24;
+    for (int i = 0; i < 8; ++i) crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+  }
+  return crc;
+}
+
+// A short clip whose last page declares a length of years is refused before allocating.
+TEST_F(SoundClipTest, AnOggClipThatDeclaresAHugeLengthIsRefused) {
+  // Noise, so that the audio takes several pages (from a single page the decoder would also
+  // take the stream's start, and the length would stay right).
+  std::vector<float> noise(22050);
+  uint32_t x = 1;
+  for (float& v : noise) {
+    x = x * 1664525u + 1013904223u;
+    v = static_cast<float>(x >> 8) / 16777216.0f - 0.5f;
+  }
+  ASSERT_TRUE(WriteOgg(dir_.File("sounds/long.ogg"), 1, 22050, noise));
+  std::string bytes = ReadFile(dir_.Path() / "sounds" / "long.ogg");
+  const size_t last = bytes.rfind("OggS");
+  ASSERT_NE(last, std::string::npos);
+  const size_t segments = static_cast<unsigned char>(bytes[last + 26]);
+  size_t length = 27 + segments;
+  for (size_t i = 0; i < segments; ++i) length += static_cast<unsigned char>(bytes[last + 27 + i]);
+  ASSERT_EQ(last + length, bytes.size());
+  const uint64_t granule = uint64_t{1} << 40;
+  for (int i = 0; i < 8; ++i) bytes[last + 6 + static_cast<size_t>(i)] = static_cast<char>((granule >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i) bytes[last + 22 + static_cast<size_t>(i)] = 0;
+  const uint32_t crc = OggCrc(bytes.substr(last, length));
+  for (int i = 0; i < 4; ++i) bytes[last + 22 + static_cast<size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  ASSERT_TRUE(WriteBytes(dir_.File("sounds/long.ogg"), bytes));
+  Vantor::COggFile probe;
+  ASSERT_EQ(probe.Open("sounds/long.ogg"), 0);
+  ASSERT_GT(probe.GetTotalBytes(), uint64_t{1} << 40) << "the stream declares the patched length";
+
+  os::DebugCapture capture;
+  CSoundClip clip("sounds/long.ogg", "long");
+  EXPECT_TRUE(capture.Contains("sounds/long.ogg: the clip would last longer than 10 minutes\n")) << capture.Text();
+  EXPECT_TRUE(capture.Contains("failed:LoadFromOggFile(sounds/long.ogg)\n")) << capture.Text();
+  EXPECT_EQ(clip.GetBuffer(), nullptr);
 }
 
 TEST_F(SoundClipTest, WithoutADeviceClipsHaveNoBufferAndAcceptEverything) {
@@ -177,7 +243,7 @@ TEST(SoundDevice, CreateAndReleaseTheProcessDevice) {
 class SoundManagerTest : public SoundClipTest {};
 
 TEST_F(SoundManagerTest, IndicesFollowCreationAndRemovalMovesLaterOnesDown) {
-  CSoundManager m;
+  Vantor::CSoundManager m;
   EXPECT_EQ(m.CreateSound("sounds\\ramp.wav", "a"), 0);
   EXPECT_EQ(m.CreateSound("sounds\\tone.ogg", "b"), 1);
   EXPECT_EQ(m.CreateSound("sounds\\none.wav", "c"), 2) << "a clip that failed to load is still registered";
@@ -197,7 +263,7 @@ TEST_F(SoundManagerTest, IndicesFollowCreationAndRemovalMovesLaterOnesDown) {
 }
 
 TEST_F(SoundManagerTest, SecondClipOfANameGetsItsOwnIndexAndTheFirstKeepsTheName) {
-  CSoundManager m;
+  Vantor::CSoundManager m;
   EXPECT_EQ(m.CreateSound("sounds\\ramp.wav", "x"), 0);
   CSoundClip* first = m.GetSound("x");
   EXPECT_EQ(m.CreateSound("sounds\\tone.ogg", "y"), 1);
@@ -215,7 +281,7 @@ TEST_F(SoundManagerTest, SecondClipOfANameGetsItsOwnIndexAndTheFirstKeepsTheName
 
 TEST_F(SoundManagerTest, PlayingClipsAreDeletedWithTheManager) {
   {
-    CSoundManager m;
+    Vantor::CSoundManager m;
     m.CreateSound("sounds\\ramp.wav", "a");
     m.GetSound("a")->Play(true);
     Mix(10);
@@ -224,3 +290,30 @@ TEST_F(SoundManagerTest, PlayingClipsAreDeletedWithTheManager) {
 }
 
 }  // namespace
+
+// A sound of several buffers over one wave reader releases its buffers at its end, also as the
+// streaming kind deleted through the base: what they played falls silent.
+TEST_F(SoundClipTest, SoundsReleaseTheirBuffersAtTheirEnd) {
+  for (bool streaming : {false, true}) {
+    SCOPED_TRACE(streaming ? "streaming" : "plain");
+    std::vector<std::unique_ptr<audio::Buffer>> buffers;
+    for (int i = 0; i < 2; ++i) {
+      auto b = mixer_->CreateBuffer({44100, 1, 16}, 800);
+      ASSERT_NE(b, nullptr);
+      const auto region = b->Lock(0, 800);
+      for (size_t k = 0; k < region.size(); k += 2) region[k + 1] = 0x20;  // 0x2000 each sample
+      b->Unlock();
+      b->Play(true);
+      buffers.push_back(std::move(b));
+    }
+    auto wave = std::make_unique<Vantor::CRiffWaveFile>();
+    ASSERT_EQ(wave->Open("sounds\\ramp.wav"), Vantor::kWaveOk);
+    std::unique_ptr<Vantor::CSound> sound =
+        streaming ? std::make_unique<Vantor::CStreamingSound>(std::move(buffers), std::move(wave))
+                  : std::make_unique<Vantor::CSound>(std::move(buffers), std::move(wave));
+    EXPECT_EQ(sound->GetBufferCount(), 2u);
+    EXPECT_EQ(Mix(4)[0], 2 * 0x2000);
+    sound.reset();
+    EXPECT_EQ(Mix(4), std::vector<int16_t>(4, 0));
+  }
+}

@@ -126,19 +126,35 @@ TEST(RiffWaveFile, RejectsMalformedFiles) {
   EXPECT_EQ(missing.Read(&byte, 1, &read), Vantor::kWaveNotInitialized);
 }
 
-TEST(RiffWaveFile, DataChunkLongerThanTheFileFailsTheRead) {
+TEST(RiffWaveFile, DataChunkLongerThanTheFileIsCutToWhatItHolds) {
   TempDir dir;
   std::string file = Pcm16Wave(1, 8000, Samples(100));
   file.resize(file.size() - 50);
   ASSERT_TRUE(WriteBytes(dir.File("cut.wav"), file));
   CRiffWaveFile f;
+  os::DebugCapture capture;
   ASSERT_EQ(f.Open(dir.File("cut.wav")), Vantor::kWaveOk);
-  std::vector<uint8_t> bytes(f.GetDataSize());
+  EXPECT_EQ(capture.Text(), "the WAVE data claims 200 bytes, the file holds 150; the rest is dropped\n");
+  EXPECT_EQ(f.GetDataSize(), 150u);
+  std::vector<uint8_t> bytes(200);
   uint32_t read = 0;
-  EXPECT_EQ(f.Read(bytes.data(), f.GetDataSize(), &read), Vantor::kWaveFail);
+  EXPECT_EQ(f.Read(bytes.data(), 200, &read), Vantor::kWaveOk);
   EXPECT_EQ(read, 150u);
   EXPECT_EQ(f.Read(nullptr, 1, &read), Vantor::kWaveInvalidArg);
   EXPECT_EQ(f.Read(bytes.data(), 1, nullptr), Vantor::kWaveInvalidArg);
+}
+
+// A chunk to skip that claims to reach past the file ends the walk: the data behind it is not
+// found, and nothing is read from outside the file.
+TEST(RiffWaveFile, AChunkThatReachesPastTheFileEndsTheWalk) {
+  TempDir dir;
+  std::string junk = "junk";
+  PutLe32(junk, 0x7FFFFFFFu);
+  ASSERT_TRUE(WriteBytes(dir.File("j.wav"), RiffWave(RiffChunkBytes("fmt ", WaveFmtBody(1, 1, 8000, 16)) + junk +
+                                                      RiffChunkBytes("data", Pcm16Bytes(Samples(4))))));
+  CRiffWaveFile f;
+  EXPECT_NE(f.Open(dir.File("j.wav")), Vantor::kWaveOk);
+  EXPECT_EQ(f.GetDataSize(), 0u);
 }
 
 TEST(OggFile, ReportsFormatAndLengthAndDecodesTheTone) {

@@ -11,6 +11,8 @@
 #include "engine/sound/CStreamSound.h"
 #include "engine/sound/CStreamSoundPlayer.h"
 #include "engine/sound/SoundDevice.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DebugOutput.h"
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
 
@@ -52,6 +54,18 @@ public:
     while (Frames() < target && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   void WaitForSound(double seconds) { WaitForSound(seconds, Frames()); }
+  // Waits until the sound since `from` holds `count` loud stretches, the last one over (or a
+  // generous limit has passed, in sound and in real time).
+  template <typename Segments>
+  void WaitForSegments(size_t count, size_t from, Segments segments) {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline && Frames() < from + 60 * kRate) {
+      const std::vector<int16_t> s = Samples();
+      const auto found = segments(s, from);
+      if (found.size() >= count && s.size() > found[count - 1].end + kRate / 10) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
 
 private:
   void Run() {
@@ -134,14 +148,14 @@ protected:
 };
 
 TEST_F(StreamMusicTest, OnceInOrderPlaysEveryFileThenStopsAndCanStartAgain) {
-  CStreamSoundPlayer player;
-  player.Play(CStreamSoundPlayer::kModeOnce);  // an empty list plays nothing
+  Vantor::CStreamSoundPlayer player;
+  player.Play(Vantor::CStreamSoundPlayer::kModeOnce);  // an empty list plays nothing
   pump_.WaitForSound(0.5);
   EXPECT_TRUE(LoudSegments(pump_.Samples()).empty());
 
   for (int i = 0; i < 3; ++i) player.AddFile(Track(i));
   const size_t start = pump_.Frames();
-  player.Play(CStreamSoundPlayer::kModeOnce);
+  player.Play(Vantor::CStreamSoundPlayer::kModeOnce);
   // Each short track reports finished once the cursor has passed the buffer's middle (two
   // seconds); then wait as long again to see that nothing follows the third.
   pump_.WaitForSound(10.0, start);
@@ -155,7 +169,7 @@ TEST_F(StreamMusicTest, OnceInOrderPlaysEveryFileThenStopsAndCanStartAgain) {
   EXPECT_LT(segments[2].end, start + 7 * kRate);
 
   const size_t again = pump_.Frames();
-  player.Play(CStreamSoundPlayer::kModeOnce);
+  player.Play(Vantor::CStreamSoundPlayer::kModeOnce);
   pump_.WaitForSound(1.0, again);
   segments = LoudSegments(pump_.Samples(), again);
   ASSERT_FALSE(segments.empty());
@@ -171,12 +185,13 @@ void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 class StreamMusicModes : public StreamMusicTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(StreamMusicModes, TracksFollowThePlayMode) {
-  CStreamSoundPlayer player;
+  Vantor::CStreamSoundPlayer player;
   for (int i = 0; i < 3; ++i) player.AddFile(Track(i));
   const size_t start = pump_.Frames();
   player.Play(GetParam().mode);
   const size_t n = GetParam().order.size();
-  pump_.WaitForSound(2.3 * static_cast<double>(n) - 0.5, start);
+  // However slowly the playlist thread runs, the tracks come in their order.
+  pump_.WaitForSegments(n, start, [](const std::vector<int16_t>& s, size_t from) { return LoudSegments(s, from); });
   const auto segments = LoudSegments(pump_.Samples(), start);
   ASSERT_GE(segments.size(), n);
   for (size_t i = 0; i < n; ++i) EXPECT_EQ(LevelOf(segments[i].peak), GetParam().order[i]) << "track " << i;
@@ -185,19 +200,19 @@ TEST_P(StreamMusicModes, TracksFollowThePlayMode) {
 // Random order comes from the playlist thread's own generator, which starts like the runtime
 // library's unseeded rand(): 41, 18467, 6334 give the files 2, 2, 1 of three.
 INSTANTIATE_TEST_SUITE_P(Modes, StreamMusicModes,
-                         ::testing::Values(ModeCase{CStreamSoundPlayer::kModeCycle, {0, 1, 2, 0}},
-                                           ModeCase{CStreamSoundPlayer::kModeRandom, {2, 2, 1}}),
+                         ::testing::Values(ModeCase{Vantor::CStreamSoundPlayer::kModeCycle, {0, 1, 2, 0}},
+                                           ModeCase{Vantor::CStreamSoundPlayer::kModeRandom, {2, 2, 1}}),
                          [](const ::testing::TestParamInfo<ModeCase>& info) {
-                           return info.param.mode == CStreamSoundPlayer::kModeCycle ? "Cycle" : "Random";
+                           return info.param.mode == Vantor::CStreamSoundPlayer::kModeCycle ? "Cycle" : "Random";
                          });
 
 TEST_F(StreamMusicTest, FileThatCannotBeOpenedIsSkipped) {
-  CStreamSoundPlayer player;
+  Vantor::CStreamSoundPlayer player;
   player.AddFile(Track(0));
   player.AddFile(dir_.File("missing.ogg"));
   player.AddFile(Track(2));
   const size_t start = pump_.Frames();
-  player.Play(CStreamSoundPlayer::kModeOnce);
+  player.Play(Vantor::CStreamSoundPlayer::kModeOnce);
   pump_.WaitForSound(6.0, start);
   const auto segments = LoudSegments(pump_.Samples(), start);
   ASSERT_EQ(segments.size(), 2u);
@@ -205,11 +220,85 @@ TEST_F(StreamMusicTest, FileThatCannotBeOpenedIsSkipped) {
   EXPECT_EQ(LevelOf(segments[1].peak), 2);
 }
 
-TEST_F(StreamMusicTest, LoopingTrackGoesOnAcrossItsEndWithoutSilence) {
+// A clock for the music's threads whose sleeps only move it on, so that the passes of the
+// playlist thread can be counted without waiting for them in real time.
+class PassClock final : public os::IClock {
+public:
+  uint32_t NowMs() override { return now_.load(); }
+  void SleepMs(uint32_t ms) override {
+    now_ += ms;
+    std::this_thread::yield();
+  }
+  // Waits until the threads have slept `ms` more (or a real-time limit has passed).
+  void WaitFor(uint32_t ms) {
+    const uint32_t until = now_.load() + ms;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (now_.load() < until && Clock::now() < deadline) std::this_thread::yield();
+  }
+
+private:
+  std::atomic<uint32_t> now_{1};
+};
+
+// A playlist of files that cannot be played is tried once per play request, not at every pass.
+TEST_F(StreamMusicTest, UnplayableFilesAreOpenedOncePerPlayRequest) {
+  struct Case {
+    int mode;
+    int opens;  // per play request
+  };
+  const Case cases[] = {{CStreamSoundPlayer::kModeCycle, 3},
+                        {CStreamSoundPlayer::kModeRandom, 3},
+                        {CStreamSoundPlayer::kModeLoopFirst, 1},
+                        {CStreamSoundPlayer::kModeOnce, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+    std::mutex mutex;
+    int opens = 0;
+    const os::DebugSink previous = os::SetDebugSink([&](std::string_view text) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (text == "failed:Open\n") ++opens;
+    });
+    auto count = [&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return opens;
+    };
+    PassClock clock;
+    os::SetClock(&clock);
+    {
+      CStreamSoundPlayer player;
+      for (const char* name : {"a.ogg", "b.ogg", "c.ogg"}) player.AddFile(dir_.File(name));
+      player.Play(c.mode);
+      clock.WaitFor(200 * 20);  // two hundred passes
+      EXPECT_EQ(count(), c.opens);
+      player.Play(c.mode);  // a new request tries them again
+      clock.WaitFor(200 * 20);
+      EXPECT_EQ(count(), 2 * c.opens);
+    }
+    os::SetClock(nullptr);
+    os::SetDebugSink(previous);
+  }
+}
+
+// Between files that cannot be played, one that can is still found and played.
+TEST_F(StreamMusicTest, APlayableFileAmongUnplayableOnesStillPlays) {
   CStreamSoundPlayer player;
+  player.AddFile(dir_.File("missing1.ogg"));
+  player.AddFile(Track(1));
+  player.AddFile(dir_.File("missing2.ogg"));
+  const size_t start = pump_.Frames();
+  player.Play(CStreamSoundPlayer::kModeCycle);
+  pump_.WaitForSegments(2, start, [](const std::vector<int16_t>& s, size_t from) { return LoudSegments(s, from); });
+  const auto segments = LoudSegments(pump_.Samples(), start);
+  ASSERT_GE(segments.size(), 2u);
+  EXPECT_EQ(LevelOf(segments[0].peak), 1);
+  EXPECT_EQ(LevelOf(segments[1].peak), 1);
+}
+
+TEST_F(StreamMusicTest, LoopingTrackGoesOnAcrossItsEndWithoutSilence) {
+  Vantor::CStreamSoundPlayer player;
   player.AddFile(dir_.File("long.ogg"));
   const size_t start = pump_.Frames();
-  player.Play(CStreamSoundPlayer::kModeLoopFirst);
+  player.Play(Vantor::CStreamSoundPlayer::kModeLoopFirst);
   pump_.WaitForSound(8.0, start);
   const auto s = pump_.Samples();
   const auto segments = LoudSegments(s, start);
@@ -229,10 +318,10 @@ TEST_F(StreamMusicTest, LoopingTrackGoesOnAcrossItsEndWithoutSilence) {
 }
 
 TEST_F(StreamMusicTest, FadeInAfterPlayRisesFromSilenceToFullVolume) {
-  CStreamSoundPlayer player;
+  Vantor::CStreamSoundPlayer player;
   player.AddFile(dir_.File("long.ogg"));
   const size_t start = pump_.Frames();
-  player.Play(CStreamSoundPlayer::kModeLoopFirst);
+  player.Play(Vantor::CStreamSoundPlayer::kModeLoopFirst);
   player.Fade(1, 1.0);  // one second of real time: four seconds of sound here
   pump_.WaitForSound(6.0, start);
   const auto s = pump_.Samples();
@@ -246,10 +335,10 @@ TEST_F(StreamMusicTest, FadeInAfterPlayRisesFromSilenceToFullVolume) {
 }
 
 TEST_F(StreamMusicTest, DeletingThePlayerWhileItPlaysEndsItsThreadsPromptly) {
-  auto player = std::make_unique<CStreamSoundPlayer>();
+  auto player = std::make_unique<Vantor::CStreamSoundPlayer>();
   player->AddFile(dir_.File("long.ogg"));
   const size_t start = pump_.Frames();
-  player->Play(CStreamSoundPlayer::kModeLoopFirst);
+  player->Play(Vantor::CStreamSoundPlayer::kModeLoopFirst);
   pump_.WaitForSound(1.0, start);
   ASSERT_FALSE(LoudSegments(pump_.Samples(), start).empty());
 

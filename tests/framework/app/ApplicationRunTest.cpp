@@ -61,8 +61,7 @@ protected:
     });
     app->SetSetting(setting);
     const CSetting usable = CMyApplication::UsableSetting(setting);
-    app->Create(usable.ResolutionWidth, usable.ResolutionHeight, false, true, true, false, "Pellory", usable.Fps,
-                usable.MultiSample, "");
+    app->Create({.width = usable.ResolutionWidth, .height = usable.ResolutionHeight, .runInBackground = true, .runWhenMinimized = true, .title = "Pellory", .fps = usable.Fps, .multiSample = usable.MultiSample, .iconPath = ""});
   }
   // Runs the loop until the scenes have had n more updates.
   void RunTicks(int n) {

@@ -14,6 +14,7 @@
 #include "framework/base/CGameContext.h"
 #include "framework/app/ViewConstants.h"
 #include "framework/effect/CEffectElement.h"
+#include "framework/effect/DrawEffectElements.h"
 #include "framework/effect/EffectScript.h"
 #include "platform/gfx/Math.h"
 #include "support/AppHarness.h"
@@ -92,12 +93,7 @@ public:
     device->SetRenderState(gfx::RenderState::ZEnable, 0);
     device->SetRenderState(gfx::RenderState::ZWriteEnable, 0);
     device->SetRenderState(gfx::RenderState::AlphaTestEnable, 0);
-    CTaskManager* tasks = GetTaskManager();
-    for (int i = 0; i < tasks->GetTaskCount(); ++i) {
-      Vantor::Task::ITask* task = tasks->GetTask(i);
-      const int type = task->GetTypeId();
-      if (type >= Effect::kTypeIdCircle && type <= Effect::kTypeIdModel) task->Draw(&local);
-    }
+    Effect::DrawEffectElements(*GetTaskManager(), local, Effect::ElementPass::StencilMarked);
   }
   void OnEnd(const CUpdateContext* ctx) override {
     ctx->modelManager->RemoveModel("test_plate");

@@ -16,6 +16,8 @@
 #include "engine/graphics/CModelManager.h"
 #include "framework/base/CDrawContext.h"
 #include "framework/effect/CEffectElement.h"
+#include "framework/effect/DrawEffectElements.h"
+#include "engine/task/CTaskManager.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/DebugOutput.h"
@@ -325,3 +327,108 @@ TEST_F(EffectDrawTest, GoldenFrame) {
 }
 
 }  // namespace
+
+// The scenes' effect passes (DrawEffectElements) over one task list: two marked sprites (one
+// opaque, one at 30 % alpha), a marked and an unmarked disc, and a task that only claims the
+// sprite's type id. Stencil marks are read by drawing a white disc over everything where the
+// stencil is still 0.
+class ElementPassTest : public EffectDrawTest {
+protected:
+  struct Impostor : Vantor::Task::ITask {
+    Impostor() : ITask(Vantor::Task::ITaskCreateInfo()) {}
+    void Update(void*) override {}
+    void Draw(void*) override { ADD_FAILURE() << "a task that is no element was drawn"; }
+    int GetTypeId() override { return kTypeIdSprite; }
+  };
+
+  void SetUp() override {
+    EffectDrawTest::SetUp();
+    images->CreatePlane(8, 8, "blue", false);
+    images->GetImage("blue")->Clear(0xFF0000FF);
+    device->SetRenderTarget(device->GetBackBuffer());
+    AddSprite(topLeft, 1, 1.0);
+    AddSprite(topRight, 1, 0.3);
+    auto marked = Disc(bottomLeft, 0xFFFF0000, 2.5);
+    marked.drawFlags = 1;
+    tasks.AddTask(new CEffectElement_Circle(marked));
+    tasks.AddTask(new CEffectElement_Circle(Disc(bottomRight, 0xFF00FF00, 2.5)));
+    tasks.AddTask(new Impostor);
+    tasks.Update(nullptr);
+    device->Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, 0xFF000000, 1.0f, 0);
+  }
+  void AddSprite(const IEffectAnimatorCreateInfo& at, int flags, double alpha) {
+    auto info = At<CEffectElement_SpriteCreateInfo>(at);
+    info.textureName = "blue";
+    info.widthStart = info.widthEnd = info.heightStart = info.heightEnd = 5;
+    info.alphaStart = info.alphaEnd = alpha;
+    info.drawFlags = flags;
+    tasks.AddTask(new CEffectElement_Sprite(info));
+  }
+  // The stencil marking state the scenes set before their first effect pass.
+  void MarkingState() {
+    device->SetRenderState(gfx::RenderState::StencilFunc, gfx::CompareAlways);
+    device->SetRenderState(gfx::RenderState::StencilRef, 1);
+    device->SetRenderState(gfx::RenderState::StencilPass, gfx::StencilIncrSat);
+  }
+  // White wherever the stencil is 0.
+  void WhiteWhereUnmarked() {
+    device->SetRenderState(gfx::RenderState::StencilEnable, 1);
+    device->SetRenderState(gfx::RenderState::StencilFunc, gfx::CompareEqual);
+    device->SetRenderState(gfx::RenderState::StencilRef, 0);
+    device->SetRenderState(gfx::RenderState::StencilPass, gfx::StencilKeep);
+    CEffectElement_Circle cover(Disc(origin, 0xFFFFFFFF, 20));
+    Show(cover);
+    device->SetRenderState(gfx::RenderState::StencilEnable, 0);
+  }
+  Rgba PixelAt(const Vector3& p) { return Pixels().At(Px(p.x), kSize - 1 - Px(p.y)); }
+
+  const Vector3 tl{-4.5, 4.5, 0}, tr{4.5, 4.5, 0}, bl{-4.5, -4.5, 0}, br{4.5, -4.5, 0};
+  CEffectAnimator_StillCreateInfo topLeft{tl, kZero}, topRight{tr, kZero};
+  CEffectAnimator_StillCreateInfo bottomLeft{bl, kZero}, bottomRight{br, kZero};
+  CTaskManager tasks;
+  const Rgba black{0, 0, 0, 255}, white{255, 255, 255, 255}, blue{0, 0, 255, 255};
+  const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
+};
+
+TEST_F(ElementPassTest, TheFirstPassMarksTheStencilUnderMarkedElementsOnly) {
+  MarkingState();
+  DrawEffectElements(tasks, ctx, ElementPass::StencilMarked);
+  const Rgba faint = PixelAt(tr);
+  EXPECT_EQ(faint.r, 0);
+  EXPECT_NEAR(faint.b, 0.3 * 255, 2) << "a marked sprite below half alpha still shows its colour";
+  EXPECT_EQ(PixelAt(tl), blue);
+  EXPECT_EQ(PixelAt(bl), red);
+  EXPECT_EQ(PixelAt(br), green);
+
+  WhiteWhereUnmarked();
+  EXPECT_EQ(PixelAt(tl), blue) << "an opaque marked sprite marks the stencil";
+  EXPECT_EQ(PixelAt(tr), white) << "a marked sprite marks only where its alpha reaches 0x80";
+  EXPECT_EQ(PixelAt(bl), red) << "a marked disc marks every pixel it covers";
+  EXPECT_EQ(PixelAt(br), white) << "an unmarked element marks nothing";
+  EXPECT_EQ(Pixels().At(32, 32), white);
+}
+
+TEST_F(ElementPassTest, TheSecondPassDrawsTheMarkedElementsAgainWithoutStencil) {
+  device->SetRenderState(gfx::RenderState::StencilEnable, 1);
+  device->SetRenderState(gfx::RenderState::StencilFunc, gfx::CompareNever);
+  DrawEffectElements(tasks, ctx, ElementPass::MarkedAgain);
+  EXPECT_EQ(PixelAt(tl), blue);
+  EXPECT_NEAR(PixelAt(tr).b, 0.3 * 255, 2);
+  EXPECT_EQ(PixelAt(bl), red);
+  EXPECT_EQ(PixelAt(br), black) << "unmarked elements are not drawn again";
+}
+
+TEST_F(ElementPassTest, TheLogoPassAlphaTestsMarkedSprites) {
+  DrawEffectElements(tasks, ctx, ElementPass::AlphaTested);
+  EXPECT_EQ(PixelAt(tl), blue);
+  EXPECT_EQ(PixelAt(tr), black) << "a marked sprite at 30 % alpha is below the reference 112";
+  EXPECT_EQ(PixelAt(bl), red);
+  EXPECT_EQ(PixelAt(br), green);
+
+  // An unmarked sprite is drawn whole, however faint.
+  CEffectAnimator_StillCreateInfo centre{kZero, kZero};
+  AddSprite(centre, 0, 0.3);
+  tasks.Update(nullptr);
+  DrawEffectElements(tasks, ctx, ElementPass::AlphaTested);
+  EXPECT_NEAR(PixelAt(kZero).b, 0.3 * 255, 2);
+}

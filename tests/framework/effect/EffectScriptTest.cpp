@@ -99,7 +99,10 @@ TEST_F(EffectScriptTest, AFailedScriptKeepsWhatItDescribedAndLogsTheError) {
 }
 
 TEST_F(EffectScriptTest, AMissingFileIsLoggedAndAddsNothing) {
+  testing::internal::CaptureStderr();
   ExecEffectScriptAt("scripts\\effect\\none.lua", Vector3(1, 1, 1), &ctx);
+  ExecEffectScriptAt("scripts\\effect\\none.lua", Vector3(1, 1, 1), &ctx);  // named once
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Pellory: cannot open data file scripts/effect/none.lua\n");
   EXPECT_EQ(tasks.GetTaskCount(), 0);
   EXPECT_EQ(LogText().rfind("failed:ExecScript(scripts\\effect\\none.lua)\r\n", 0), 0u) << LogText();
 }
@@ -240,20 +243,40 @@ TEST(EffectScriptData, EveryEffectScriptOfTheDataRuns) {
     const std::string text = testsupport::ReadFile(entry.path());
     if (text.find("Effect.Create") == std::string::npos) continue;
     ++found;
+    // Run as the game runs it: by its path inside the data folder (here a copy, so that the log
+    // lands in a folder of the test's own).
     testsupport::TempDir dir;
     testsupport::ScopedChdir chdir(dir.Path());
+    const std::filesystem::path relative = std::filesystem::relative(entry.path(), PELLORY_DATA_DIR);
+    std::filesystem::create_directories(relative.parent_path());
+    std::filesystem::copy_file(entry.path(), relative);
     ResetLogState();
     SetLogOutput(true);
     SetLogLevelMin(1);
     CTaskManager tasks;
     CUpdateContext ctx;
     ctx.taskManager = &tasks;
-    Effect::ExecEffectScript(entry.path().c_str(), &ctx);
+    Effect::ExecEffectScript(relative.c_str(), &ctx);
     EXPECT_EQ(testsupport::ReadFile(dir.Path() / "log.txt"), "succeed:ExecScript\r\n") << entry.path();
     EXPECT_GT(tasks.GetTaskCount(), 0) << entry.path();
     ResetLogState();
   }
   EXPECT_GT(found, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A runaway effect script is ended with the runner's failure line; the elements it described
+// before still appear, and the next run works.
+TEST_F(EffectScriptTest, ALoopingScriptEndsWithTheFailureLine) {
+  ExecEffectScript(Script("loop.lua", std::string(kStill) + "\n" + Circle() + "\nwhile true do end\n").c_str(), &ctx);
+  EXPECT_EQ(LogText().rfind("failed:ExecScript(loop.lua)\r\n", 0), 0u) << LogText();
+  EXPECT_NE(LogText().find("ran too long"), std::string::npos) << LogText();
+  EXPECT_EQ(tasks.GetTaskCount(), 1);
+  ExecEffectScript(Script("next.lua", std::string(kStill) + "\n" + Circle() + "\n").c_str(), &ctx);
+  EXPECT_EQ(tasks.GetTaskCount(), 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/input/CInputDevice.h"
+#include "engine/input/InputCode.h"
 #include "framework/input/CCursorDestPoints.h"
 #include "framework/input/CMyGameInput.h"
 #include "support/SdlEvents.h"
@@ -15,7 +16,8 @@ namespace {
 CMyGameKeyConfig DefaultConfig() {
   CMyGameKeyConfig c;
   c.codes[0] = {200, 208, 203, 205, 44, 45};
-  c.codes[1] = {256 + 8, 256 + 2, 256 + 4, 256 + 6, 256 + 128 + 0, 256 + 128 + 1};
+  c.codes[1] = {inputcode::PadUp(0),   inputcode::PadDown(0),      inputcode::PadLeft(0),
+                inputcode::PadRight(0), inputcode::PadButton(0, 0), inputcode::PadButton(0, 1)};
   return c;
 }
 
@@ -105,7 +107,7 @@ TEST_F(GameInputTest, AnUnattachedPadBindingKeepsAHoldCountOfZero) {
 
 TEST(CursorDestPoints, NoPointsLeadToTheOrigin) {
   CCursorDestPoints points;
-  const Vec2d p = points.FindNext(CCursorDestPoints::kRight, {100, 100});
+  const Vantor::Vec2d p = points.FindNext(CCursorDestPoints::kRight, {100, 100});
   EXPECT_EQ(p.x, 0.0);
   EXPECT_EQ(p.y, 0.0);
 }
@@ -114,10 +116,10 @@ TEST(CursorDestPoints, StandingOnAPointTakesItsDeclaredNeighbour) {
   CCursorDestPoints points;
   points.Add(210, 200, 0, 0, 0, 0, 0, 0, 220, 200);  // nearer to the right, but not stood on
   points.Add(100, 100, 1, 1, 2, 2, 3, 3, 300, 200);
-  const Vec2d p = points.FindNext(CCursorDestPoints::kRight, {101.5, 100});
+  const Vantor::Vec2d p = points.FindNext(CCursorDestPoints::kRight, {101.5, 100});
   EXPECT_EQ(p.x, 300.0);
   EXPECT_EQ(p.y, 200.0);
-  const Vec2d up = points.FindNext(CCursorDestPoints::kUp, {100, 101});
+  const Vantor::Vec2d up = points.FindNext(CCursorDestPoints::kUp, {100, 101});
   EXPECT_EQ(up.x, 1.0);
 }
 
@@ -126,7 +128,7 @@ TEST(CursorDestPoints, ThePointAheadWinsAndTiesKeepTheFirst) {
   points.Add(100, 0, 0, 0, 0, 0, 0, 0, 0, 0);   // straight behind (left), distance 100
   points.Add(300, 0, 0, 0, 0, 0, 0, 0, 0, 0);   // straight ahead (right), distance 100
   points.Add(200, 100, 0, 0, 0, 0, 0, 0, 0, 0);  // below, distance 100
-  Vec2d p = points.FindNext(CCursorDestPoints::kRight, {200, 0});
+  Vantor::Vec2d p = points.FindNext(CCursorDestPoints::kRight, {200, 0});
   EXPECT_EQ(p.x, 300.0);
   p = points.FindNext(CCursorDestPoints::kDown, {200, 0});
   EXPECT_EQ(p.x, 200.0);

@@ -13,7 +13,7 @@ namespace {
 
 // The scene's position for the cursor variant, as a game or menu library would compute it.
 int ExecAtTestPosition(lua_State* L) {
-  RunnerOf(L).Queue(CreateSceneScriptCommand_ExecEffectScript_CursorPos(L, Vec3d(3.0, -2.0, 0.1)));
+  RunnerOf(L).Queue(CreateSceneScriptCommand_ExecEffectScript_CursorPos(L, Vantor::Vec3d(3.0, -2.0, 0.1)));
   return 0;
 }
 

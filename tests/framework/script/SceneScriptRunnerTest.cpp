@@ -119,7 +119,9 @@ TEST_F(ScriptRunnerTest, ChunkNameKeepsThePathAsWritten) {
 }
 
 TEST_F(ScriptRunnerTest, MissingFileIsLoggedAndItsAgentEndsAtOnce) {
+  testing::internal::CaptureStderr();
   runner.ExecScript("scripts\\menu\\none.lua", &ctx);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Pellory: cannot open data file scripts/menu/none.lua\n");
   EXPECT_EQ(LogText(), "failed:ExecScript(scripts\\menu\\none.lua)\r\ncannot open scripts\\menu\\none.lua");
   ASSERT_EQ(tasks.GetTaskCount(), 1);
   RunTicks(1);
@@ -236,6 +238,72 @@ TEST(ScriptAgent, DroppedCommandsAreDeletedUnexecutedWithTheAgent) {
   EXPECT_EQ(marks, std::vector<std::string>{"now@0"});
   g_marks = nullptr;
   g_tick = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+class ScriptSandboxTest : public ScriptRunnerTest {};
+
+// A script that never ends is stopped at its instruction budget with the failure line; what it
+// queued before still runs, and the next run and the next tick go on as usual.
+TEST_F(ScriptSandboxTest, ALoopingScriptEndsWithTheFailureLineAndTheGameGoesOn) {
+  Script("scripts/menu/loop.lua", "Scene.Mark(0, 'before')\nwhile true do end\n");
+  runner.ExecScript("scripts/menu/loop.lua", &ctx);
+  EXPECT_EQ(LogText().rfind("failed:ExecScript(scripts/menu/loop.lua)\r\n", 0), 0u) << LogText();
+  EXPECT_NE(LogText().find("ran too long"), std::string::npos) << LogText();
+  RunTicks(1);
+  EXPECT_EQ(Marks(), "before@0 ");
+  Script("scripts/menu/next.lua", "Scene.Mark(0, 'next')\n");
+  runner.ExecScript("scripts/menu/next.lua", &ctx);
+  RunTicks(1);
+  EXPECT_EQ(Marks(), "before@0 next@1 ");
+}
+
+TEST_F(ScriptSandboxTest, NoNativeCodeNoBytecodeNoFileOutsideTheDataFolder) {
+  lua_State* plain = luaL_newstate();
+  luaL_openlibs(plain);
+  ASSERT_EQ(luaL_dostring(plain, "return string.dump(function() Scene.Mark(0, 'compiled') end)"), 0);
+  size_t length = 0;
+  const char* bytes = lua_tolstring(plain, -1, &length);
+  Script("scripts/menu/compiled.lua", std::string(bytes, length));
+  lua_close(plain);
+  struct Case {
+    const char* code;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"local os = package.loadlib('liblua5.1.so.0', 'luaopen_os')()\nos.execute('touch pwned')",
+       "attempt to call field 'loadlib'"},
+      {"require('/etc/passwd')", "module '/etc/passwd' not found"},
+      {"require('os')", "module 'os' not found"},
+      {"require('menu.compiled')", "precompiled chunks are refused"},
+  };
+  for (const Case& c : cases) {
+    ResetLogState();
+    SetLogOutput(true);
+    SetLogLevelMin(1);
+    Script("scripts/menu/escape.lua", std::string("Scene.Mark(0, 'ran')\n") + c.code + "\n");
+    runner.ExecScript("scripts/menu/escape.lua", &ctx);
+    EXPECT_EQ(LogText().rfind("failed:ExecScript(scripts/menu/escape.lua)\r\n", 0), 0u) << c.code << LogText();
+    EXPECT_NE(LogText().find(c.error), std::string::npos) << c.code << "\n" << LogText();
+  }
+  runner.ExecScript("scripts/menu/compiled.lua", &ctx);
+  EXPECT_NE(LogText().find("precompiled chunks are refused"), std::string::npos) << LogText();
+  runner.ExecScript("/etc/hostname", &ctx);
+  EXPECT_NE(LogText().find("failed:ExecScript(/etc/hostname)"), std::string::npos) << LogText();
+  RunTicks(1);
+  EXPECT_EQ(Marks().find("compiled"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "pwned"));
+}
+
+TEST_F(ScriptSandboxTest, EndlessGrowthGetsAMemoryError) {
+  Script("scripts/menu/grow.lua", "Scene.Mark(0, 'a')\nlocal s = 'x'\nwhile true do s = s .. s end\n");
+  runner.ExecScript("scripts/menu/grow.lua", &ctx);
+  EXPECT_EQ(LogText(), "failed:ExecScript(scripts/menu/grow.lua)\r\nnot enough memory");
+  RunTicks(1);
+  EXPECT_EQ(Marks(), "a@0 ");
 }
 
 }  // namespace

@@ -57,6 +57,19 @@ protected:
     }
     return false;
   }
+  // Mixes until a 10 ms stretch comes out silent (true) or a generous limit has passed.
+  bool WaitForSilence() {
+    std::vector<int16_t> chunk(kRate / 100);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      mixer->Mix(chunk.data(), chunk.size());
+      bool silent = true;
+      for (int16_t s : chunk) silent = silent && s > -100 && s < 100;
+      if (silent) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
 
   testsupport::TempDir dir;
   testsupport::ScopedChdir chdir{dir.Path()};
@@ -121,10 +134,8 @@ TEST_F(SoundCommandsTest, ControlStreamSoundBuildsThePlaylistAndPlaysAndStops) {
       "Scene.ControlStreamSound(1, 0, 0, '')\n");
   tasks.Update(&ctx);
   EXPECT_TRUE(HearsSound(10.0));
-  tasks.Update(&ctx);  // stop
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  std::vector<int16_t> drain(kRate);
-  mixer->Mix(drain.data(), drain.size());
+  tasks.Update(&ctx);  // stop: the looping tone ends once the playlist thread has taken it
+  EXPECT_TRUE(WaitForSilence());
   EXPECT_FALSE(HearsSound(0.3));
 }
 

@@ -3,6 +3,9 @@
 #include <climits>
 #include <clocale>
 #include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/os/DebugOutput.h"
 #include "platform/os/IniFile.h"
@@ -155,6 +158,97 @@ TEST_F(IniFileTest, ValuesThatWouldBreakTheFileAreRefused) {
 TEST_F(IniFileTest, NonAsciiTextPassesThrough) {
   ASSERT_TRUE(os::WriteProfileString(path, "Advanced", "File", ".\\others\\größe_雲.dat"));
   EXPECT_EQ(os::ReadProfileString(path, "advanced", "FILE", ""), ".\\others\\größe_雲.dat");
+}
+
+// Damaged or unusual lines survive a load, a save and a load: every value the user wrote reads
+// the same, comments and malformed lines stay text the reader ignores (never a live key, never
+// part of a section name), and the text comes back line for line.
+TEST(IniFileRoundTrip, MalformedLinesAreKeptAndNeverChangeMeaning) {
+  using namespace std::string_literals;
+  struct Probe {
+    const char* section;
+    std::string key;
+    std::optional<std::string> value;  // what the file means
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {"section without its closing bracket",
+       "[Setting\nFps=60\n[Record]\nNormalGame_PlayCount=3\n",
+       {{"Setting", "Fps", std::nullopt}, {"Record", "NormalGame_PlayCount", "3"}, {"Setting\nFps=60", "Fps", std::nullopt}}},
+      {"byte-order mark before a key",
+       "\xEF\xBB\xBF" "Fps=60\n[Setting]\nVsync=0\n",
+       {{"Setting", "Vsync", "0"}, {"Setting", "Fps", std::nullopt}}},
+      {"byte-order mark inside the file",
+       "[Setting]\n\xEF\xBB\xBF" "Fps=60\nVsync=0\n",
+       {{"Setting", "Vsync", "0"}, {"Setting", "Fps", std::nullopt}, {"Setting", "\xEF\xBB\xBF" "Fps", "60"}}},
+      {"NUL bytes",
+       "[Setting]\nName=a\0b\nFps=60\n; off\0OutputLog=1\n"s,
+       {{"Setting", "Fps", "60"}, {"Setting", "Name", "a\0b"s}, {"Setting", "OutputLog", std::nullopt}}},
+      {"lone carriage returns",
+       "[Setting]\n; note\rOutputLog=1\nFps=60\r\nName=x\ry\r\n",
+       {{"Setting", "OutputLog", std::nullopt}, {"Setting", "Fps", "60"}, {"Setting", "Name", "x\ry"}}},
+      {"junk between sections",
+       "[A]\nk=1\n]]][[\nno equals sign\n=novalue\n[A] ; a comment\nj=2\n[B]x\nk=3\n",
+       {{"A", "k", "1"}, {"A", "j", "2"}, {"B", "k", std::nullopt}, {"A", "", std::nullopt}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    os::IniFile first;
+    first.LoadText(c.text);
+    // The text comes back as it was (lines end in "\n" when written).
+    std::string expected;
+    std::string_view rest(c.text);
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") {
+      expected += "\xEF\xBB\xBF";
+      rest.remove_prefix(3);
+    }
+    while (!rest.empty()) {
+      size_t nl = rest.find('\n');
+      std::string_view line = rest.substr(0, nl);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      expected += std::string(line) + "\n";
+      rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+    }
+    EXPECT_EQ(first.Text(), expected);
+    for (const Probe& p : c.probes) EXPECT_EQ(first.Get(p.section, p.key), p.value) << p.section << "/" << p.key;
+
+    // A save with a changed value, and a load of what was saved.
+    ASSERT_TRUE(first.Set("Setting", "ShowInfo", "1"));
+    os::IniFile second;
+    second.LoadText(first.Text());
+    for (const Probe& p : c.probes) EXPECT_EQ(second.Get(p.section, p.key), p.value) << p.section << "/" << p.key;
+    EXPECT_EQ(second.Get("Setting", "ShowInfo"), "1");
+    EXPECT_EQ(second.Text(), first.Text());
+    std::string_view lines(expected);
+    while (!lines.empty()) {
+      const size_t nl = lines.find('\n');
+      EXPECT_NE(second.Text().find(std::string(lines.substr(0, nl + 1))), std::string::npos)
+          << "line kept: " << lines.substr(0, nl);
+      lines.remove_prefix(nl + 1);
+    }
+  }
+}
+
+TEST_F(IniFileTest, ValuesThatReadingWouldChangeAreWrittenSoTheyReadBackUnchanged) {
+  for (const char* value : {"'x'", "\"x\"", " padded ", "\t", "\"", "a\"b\"", "\"\"", "plain"}) {
+    ASSERT_TRUE(os::WriteProfileString(path, "S", "k", value));
+    EXPECT_EQ(os::ReadProfileString(path, "S", "k", "dflt"), value) << ReadFile(path);
+  }
+  ASSERT_TRUE(os::WriteProfileString(path, "S", "k", "plain"));
+  EXPECT_EQ(ReadFile(path), "[S]\nk=plain\n");
+}
+
+TEST_F(IniFileTest, SettingAKeyThatWouldReadAsAnotherLineIsRefused) {
+  os::IniFile ini;
+  EXPECT_FALSE(ini.Set("S", "[S]", "1"));
+  EXPECT_FALSE(ini.Set("S", ";k", "1"));
+  EXPECT_FALSE(ini.Set("S", std::string("k\0x", 3), "1"));
+  EXPECT_FALSE(ini.Set("S", "k", std::string("a\0b", 3)));
+  EXPECT_EQ(ini.Text(), "");
 }
 
 TEST(NumberText, FormatsAndParsesInTheCLocaleWhateverTheProcessLocale) {

@@ -77,8 +77,8 @@ TEST_F(GameResourcesTest, MissingFilesAreReportedOnceEachAndTheNamesStayRegister
   ::testing::internal::CaptureStderr();
   GameScene::LoadResources(&ctx_);
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("missing file materials/Gaussian.obj (resource \"Gaussian\")"), std::string::npos) << err;
-  EXPECT_NE(err.find("missing file sounds/cancel4.wav (resource \"cursor8_edited\")"), std::string::npos);
+  EXPECT_NE(err.find("cannot open data file materials/Gaussian.obj"), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot open data file sounds/cancel4.wav"), std::string::npos);
   size_t lines = 0;
   for (char c : err) lines += c == '\n';
   EXPECT_EQ(lines, GameScene::Effects().size() + GameScene::Textures().size() + GameScene::Models().size() +

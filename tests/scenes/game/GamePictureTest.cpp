@@ -1,0 +1,92 @@
+// The composed game picture from the game's data: the cloud background of the game's state file
+// after the start-skip updates, and the board view at the start position, through every pass;
+// compared with stored pictures at 640 x 480 and at 1280 x 720 with 4x multisampling.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "GamePictureFixture.h"
+#include "framework/clouds/CCloudScene.h"
+#include "platform/gfx/ImageFile.h"
+#include "platform/os/Random.h"
+#include "scenes/game/GameObjects.h"
+#include "scenes/game/board/CGame_Board.h"
+#include "support/Golden.h"
+
+namespace {
+
+using gametest::GamePicture;
+
+const bool kSingleRasteriser = [] { return ::setenv("LP_NUM_THREADS", "0", 0) == 0; }();
+
+class GamePictureStart : public ::testing::Test {
+protected:
+  void Build(GamePicture& p, int skip) {
+    os::SeedRand(1);  // the sequence of a fresh program, whatever ran before in this process
+    p.game_.cloudSceneFileGame = ".\\others\\game_3.dat";
+    p.game_.startSkipFrameGame = skip;
+    GameScene::CreateObjects(&p.update_, &cloud_, &objects_);
+  }
+  std::unique_ptr<CCloudScene> cloud_;
+  GameScene::GameObjects objects_;
+};
+TEST_F(GamePictureStart, TheStartSkipRunsTheCloudTasksBeforeTheBoardJoins) {
+  for (int skip : {0, 700}) {
+    GamePicture p(320, 240, 0);
+    ASSERT_TRUE(p.Ok());
+    Build(p, skip);
+    ASSERT_NE(cloud_, nullptr);
+    ASSERT_NE(objects_.board, nullptr);
+    const int count = p.tasks_.GetTaskCount();
+    EXPECT_EQ(p.tasks_.GetTask(count - 1), objects_.board);
+    EXPECT_TRUE(objects_.board->IsBuildPending());  // the board has not been updated
+    if (skip == 0)
+      EXPECT_EQ(count, 4) << "emitter, sky, water, board";
+    else
+      EXPECT_GT(count, 20) << "puffs were emitted";
+    GameScene::ReleaseResources(&p.update_, &cloud_);
+    EXPECT_EQ(cloud_, nullptr);
+  }
+}
+
+struct Shot {
+  int width, height, samples;
+  const char* golden;
+};
+
+class GamePictureGolden : public GamePictureStart, public ::testing::WithParamInterface<Shot> {};
+
+TEST_P(GamePictureGolden, TheStartPositionComposed) {
+  ASSERT_TRUE(kSingleRasteriser);
+  const Shot s = GetParam();
+  GamePicture p(s.width, s.height, s.samples);
+  ASSERT_TRUE(p.Ok());
+  Build(p, 700);
+  // The start position in view cells and states (1 red, 2 yellow).
+  objects_.board->SetCellState(3, 3, 2);
+  objects_.board->SetCellState(4, 4, 2);
+  objects_.board->SetCellState(3, 4, 1);
+  objects_.board->SetCellState(4, 3, 1);
+  for (int i = 0; i < 120; ++i) p.tasks_.Update(&p.update_);
+  ASSERT_TRUE(p.Draw(cloud_.get()));
+  const auto rgba = p.device_->ReadPixels(*p.device_->GetBackBuffer());
+  EXPECT_TRUE(testsupport::MatchesGolden({s.width, s.height, rgba}, s.golden));
+  // A few known pixels: the screen is opaque, the top is blue sky.
+  auto screen = p.Screen();
+  EXPECT_EQ(screen.At(0, 0).a, 255);
+  EXPECT_EQ(screen.At(s.width - 1, s.height - 1).a, 255);
+  const auto sky = screen.At(s.width / 2, 5);
+  EXPECT_GT(sky.b, sky.r + 100);
+  GameScene::ReleaseResources(&p.update_, &cloud_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GamePictureGolden,
+                         ::testing::Values(Shot{640, 480, 0, "scenes/golden/game_start_640x480.png"},
+                                           Shot{1280, 720, 4, "scenes/golden/game_start_1280x720_4x.png"}),
+                         [](const ::testing::TestParamInfo<Shot>& i) {
+                           return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                         });
+
+}  // namespace

@@ -1,0 +1,15 @@
+# cmake -DDEST=<corpus folder> -DPATTERNS=<globs> -DEXTRA=<folder> -P CopySeeds.cmake
+# Copies the data files that match the globs, and the inputs that once failed, into the corpus.
+file(MAKE_DIRECTORY ${DEST})
+foreach(p ${PATTERNS})
+  file(GLOB files ${p})
+  foreach(f ${files})
+    file(COPY ${f} DESTINATION ${DEST})
+  endforeach()
+endforeach()
+if(EXISTS ${EXTRA})
+  file(GLOB files ${EXTRA}/*)
+  foreach(f ${files})
+    file(COPY ${f} DESTINATION ${DEST})
+  endforeach()
+endif()
