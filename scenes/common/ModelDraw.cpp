@@ -26,7 +26,7 @@ bool DrawModelThroughEffect(Vantor::CModel* model, Vantor::CEffect* effect, unsi
   return true;
 }
 
-bool HitTestModel(Vantor::CModel* model, const gfx::Matrix& world, const Vantor::CImage* image, const Vec2d* cursor,
+bool HitTestModel(Vantor::CModel* model, const gfx::Matrix& world, const Vantor::CImage* image, const Vantor::Vec2d* cursor,
                   const CUpdateContext* ctx) {
   if (model == nullptr || model->GetMesh() == nullptr || image == nullptr || cursor == nullptr || ctx == nullptr ||
       ctx->view == nullptr || ctx->projection == nullptr)

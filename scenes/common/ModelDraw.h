@@ -24,5 +24,5 @@ bool DrawModelThroughEffect(Vantor::CModel* model, Vantor::CEffect* effect, unsi
 // Whether the ray under the cursor hits the model placed by `world`. The cursor is in pixels of
 // `image` (the back buffer); the view and projection are the context's. False without a model,
 // mesh, image, cursor, view or projection, or when world x view has no inverse.
-bool HitTestModel(Vantor::CModel* model, const gfx::Matrix& world, const Vantor::CImage* image, const Vec2d* cursor,
+bool HitTestModel(Vantor::CModel* model, const gfx::Matrix& world, const Vantor::CImage* image, const Vantor::Vec2d* cursor,
                   const CUpdateContext* ctx);

@@ -13,7 +13,7 @@ namespace {
 
 // In the title an effect "at the cursor" runs at the world origin.
 ISceneScriptCommand* CreateExecEffectScriptAtOrigin(lua_State* L) {
-  return CreateSceneScriptCommand_ExecEffectScript_CursorPos(L, Vec3d(0.0, 0.0, 0.0));
+  return CreateSceneScriptCommand_ExecEffectScript_CursorPos(L, Vantor::Vec3d(0.0, 0.0, 0.0));
 }
 
 bool GetInput(IScene* scene) {

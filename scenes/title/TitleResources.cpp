@@ -39,7 +39,7 @@ void LoadResources(const CUpdateContext* ctx) {
     effects->CreateEffect("materials\\Gaussian.obj", kGaussianEffect, kEffectLoadMode);
     effects->CreateEffect("materials\\Title_Shadow.obj", kShadowEffect, kEffectLoadMode);
   }
-  if (CSoundManager* sounds = ctx->soundManager) sounds->CreateSound("sounds\\cursor8.wav", kCursorSound);
+  if (Vantor::CSoundManager* sounds = ctx->soundManager) sounds->CreateSound("sounds\\cursor8.wav", kCursorSound);
 }
 
 void ReleaseResources(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>& cloud) {
@@ -53,7 +53,7 @@ void ReleaseResources(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>& c
   if (Vantor::CEffectManager* effects = ctx->effectManager) {
     for (const char* name : {kPlateEffect, kLogoEffect, kGaussianEffect, kShadowEffect}) effects->RemoveEffect(name);
   }
-  if (CSoundManager* sounds = ctx->soundManager) sounds->RemoveSound(kCursorSound);
+  if (Vantor::CSoundManager* sounds = ctx->soundManager) sounds->RemoveSound(kCursorSound);
   if (cloud) cloud->ReleaseResources(ctx);
   cloud.reset();
 }

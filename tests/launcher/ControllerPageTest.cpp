@@ -4,7 +4,7 @@
 #include "launcher/DialogTemplates.h"
 #include "support/IniText.h"
 #include "support/SdlEvents.h"
-#include "tests/launcher/LauncherTestSupport.h"
+#include "launcher/LauncherTestSupport.h"
 
 namespace {
 

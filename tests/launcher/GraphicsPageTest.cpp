@@ -6,7 +6,7 @@
 #include "platform/os/Window.h"
 #include "support/IniText.h"
 #include "support/Locale.h"
-#include "tests/launcher/LauncherTestSupport.h"
+#include "launcher/LauncherTestSupport.h"
 
 namespace {
 

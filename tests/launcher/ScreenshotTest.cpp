@@ -5,7 +5,7 @@
 #include "launcher/ConfigDialog.h"
 #include "launcher/MainDialog.h"
 #include "platform/os/Window.h"
-#include "tests/launcher/LauncherTestSupport.h"
+#include "launcher/LauncherTestSupport.h"
 
 namespace {
 

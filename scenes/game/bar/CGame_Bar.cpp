@@ -37,7 +37,7 @@ gfx::Matrix CGame_Bar::World() const {
   return gfx::Scaling(scale_.x, scale_.y, scale_.z) * gfx::Translation(position_.x, position_.y, position_.z);
 }
 
-bool CGame_Bar::HitTest(Vantor::CImage* image, const Vec2d* cursor, const CUpdateContext* ctx) {
+bool CGame_Bar::HitTest(Vantor::CImage* image, const Vantor::Vec2d* cursor, const CUpdateContext* ctx) {
   if (ctx == nullptr || ctx->modelManager == nullptr) return false;
   return HitTestModel(ctx->modelManager->GetModel(modelName_), World(), image, cursor, ctx);
 }

@@ -47,7 +47,7 @@ public:
   void SetSelected(bool selected);
   bool IsSelected() const { return state_ == 0 || state_ == 3; }
   // Whether the ray under the cursor (pixels of `image`) hits the bar's model.
-  bool HitTest(Vantor::CImage* image, const Vec2d* cursor, const CUpdateContext* ctx);
+  bool HitTest(Vantor::CImage* image, const Vantor::Vec2d* cursor, const CUpdateContext* ctx);
   // Runs the push script with the scene's runner; nothing when the script is empty.
   void RunPushScript(ISceneScriptExecuter* executer, const CUpdateContext* ctx);
   // The caption through the draw context's mesh font, centred on position + captionOffset.

@@ -62,7 +62,7 @@ void CGame_EmptySphere::DrawGlare(const CDrawContext* ctx) {
   DrawPass(ctx, "GameMain_EmptySphere_Glare", power);
 }
 
-bool CGame_EmptySphere::HitTest(Vantor::CImage* image, const Vec2d* cursor, const CUpdateContext* ctx) {
+bool CGame_EmptySphere::HitTest(Vantor::CImage* image, const Vantor::Vec2d* cursor, const CUpdateContext* ctx) {
   if (ctx == nullptr || ctx->modelManager == nullptr) return false;
   return HitTestModel(ctx->modelManager->GetModel("sphere_for_hittest"), World(), image, cursor, ctx);
 }

@@ -21,7 +21,7 @@ public:
   void Draw(void* ctx) override;
   int GetKind() override { return 1; }
   int GetTypeId() override { return kTypeId; }
-  bool HitTest(Vantor::CImage* image, const Vec2d* cursor, const CUpdateContext* ctx) override;
+  bool HitTest(Vantor::CImage* image, const Vantor::Vec2d* cursor, const CUpdateContext* ctx) override;
   void SetPosition(float x, float y, float z) override { position_ = {x, y, z}; }
 
   // The glare contribution: model "sphere" through "GameMain_EmptySphere_Glare" with GlarePower.

@@ -162,7 +162,7 @@ void CGame_PatternedSphere::DrawFlash(const CDrawContext* ctx) {
   });
 }
 
-bool CGame_PatternedSphere::HitTest(Vantor::CImage* image, const Vec2d* cursor, const CUpdateContext* ctx) {
+bool CGame_PatternedSphere::HitTest(Vantor::CImage* image, const Vantor::Vec2d* cursor, const CUpdateContext* ctx) {
   if (ctx == nullptr || ctx->modelManager == nullptr) return false;
   const gfx::Matrix world =
       gfx::Scaling(scale_.x, scale_.y, scale_.z) * gfx::Translation(position_.x, position_.y, position_.z);

@@ -24,7 +24,7 @@ public:
   void Draw(void* ctx) override;
   int GetKind() override { return 1; }
   int GetTypeId() override { return kTypeId; }
-  bool HitTest(Vantor::CImage* image, const Vec2d* cursor, const CUpdateContext* ctx) override;
+  bool HitTest(Vantor::CImage* image, const Vantor::Vec2d* cursor, const CUpdateContext* ctx) override;
   void SetPosition(float x, float y, float z) override { position_ = {x, y, z}; }
 
   void SetRotation(const gfx::Matrix& rotation) { rotation_ = rotation; }

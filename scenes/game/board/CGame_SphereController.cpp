@@ -146,7 +146,7 @@ void CGame_SphereController::Animate() {
   }
 }
 
-bool CGame_SphereController::HitTest(Vantor::CImage* image, const Vec2d* cursor, const CUpdateContext* ctx) {
+bool CGame_SphereController::HitTest(Vantor::CImage* image, const Vantor::Vec2d* cursor, const CUpdateContext* ctx) {
   if (sphere_ == nullptr) return false;
   return sphere_->HitTest(image, cursor, ctx);
 }

@@ -44,7 +44,7 @@ public:
   // Performed at the next update; a second call before it replaces the first.
   void SetAction(CGame_SphereAction action);
   // False while no sphere is shown; otherwise the sphere's own pick.
-  bool HitTest(Vantor::CImage* image, const Vec2d* cursor, const CUpdateContext* ctx);
+  bool HitTest(Vantor::CImage* image, const Vantor::Vec2d* cursor, const CUpdateContext* ctx);
 
   IGame_Sphere* GetSphere() const { return sphere_; }
   int GetCurrentAction() const { return currentAction_; }

@@ -26,7 +26,7 @@ public:
   int GetTypeId() override = 0;
   // Whether the cursor (pixels of `image`, the back buffer) points at the sphere, through the
   // context's view and projection.
-  virtual bool HitTest(Vantor::CImage* image, const Vec2d* cursor, const CUpdateContext* ctx);
+  virtual bool HitTest(Vantor::CImage* image, const Vantor::Vec2d* cursor, const CUpdateContext* ctx);
   // The world position, set every tick by the controller's movers.
   virtual void SetPosition(float x, float y, float z) = 0;
 };

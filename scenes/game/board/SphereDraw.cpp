@@ -31,4 +31,4 @@ Matrices Make(const gfx::Matrix& world, const CDrawContext* ctx) {
 
 }  // namespace spheredraw
 
-bool IGame_Sphere::HitTest(Vantor::CImage*, const Vec2d*, const CUpdateContext*) { return false; }
+bool IGame_Sphere::HitTest(Vantor::CImage*, const Vantor::Vec2d*, const CUpdateContext*) { return false; }

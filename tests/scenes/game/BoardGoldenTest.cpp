@@ -89,7 +89,7 @@ TEST_F(BoardGoldenTest, StartPositionWithBothPanels) {
   // A few known pixels: a red and a yellow bead, glass between them, the sky at the corner.
   const testsupport::PixelView px = Pixels();
   auto at = [&](float x, float y) {
-    const Vec2d p = ToPixels({x, y, 0});
+    const Vantor::Vec2d p = ToPixels({x, y, 0});
     return px.At(int(p.x), int(p.y));
   };
   const float pitchX = 1.41849f, pitchY = 1.41885f, cy = -0.29559f;

@@ -296,7 +296,7 @@ TEST_F(BoardViewTest, APickThroughACellCentreHitsThatCellOnly) {
   board->SetCellState(4, 3, 1);
   UpdateTasks(100);  // the appear movers are over
   for (const auto& [x, y] : {std::pair{0, 0}, {7, 0}, {3, 3}, {4, 3}, {7, 7}, {2, 6}}) {
-    const Vec2d cursor = ToPixels(board->GetController(x, y)->GetPosition());
+    const Vantor::Vec2d cursor = ToPixels(board->GetController(x, y)->GetPosition());
     for (int cy = 0; cy < 8; ++cy)
       for (int cx = 0; cx < 8; ++cx)
         EXPECT_EQ(board->GetController(cx, cy)->HitTest(BackBuffer(), &cursor, &update_), cx == x && cy == y)
@@ -304,7 +304,7 @@ TEST_F(BoardViewTest, APickThroughACellCentreHitsThatCellOnly) {
   }
   // Between two cells nothing is hit.
   const gfx::Vec3 a = board->GetController(1, 1)->GetPosition(), b = board->GetController(2, 1)->GetPosition();
-  const Vec2d gap = ToPixels({(a.x + b.x) / 2, a.y, 0});
+  const Vantor::Vec2d gap = ToPixels({(a.x + b.x) / 2, a.y, 0});
   for (int cx = 0; cx < 8; ++cx) EXPECT_FALSE(board->GetController(cx, 1)->HitTest(BackBuffer(), &gap, &update_));
 
   // A replaced sphere flies out again: the pick follows the new one at once.
@@ -312,8 +312,8 @@ TEST_F(BoardViewTest, APickThroughACellCentreHitsThatCellOnly) {
   moving->SetAction(1);
   UpdateTasks(20);
   const gfx::Vec3 now = dynamic_cast<CGame_EmptySphere*>(moving->GetSphere())->GetPosition();
-  const Vec2d there = ToPixels(now);
-  const Vec2d home = ToPixels({0, 0, 0});
+  const Vantor::Vec2d there = ToPixels(now);
+  const Vantor::Vec2d home = ToPixels({0, 0, 0});
   EXPECT_TRUE(moving->HitTest(BackBuffer(), &there, &update_));
   EXPECT_FALSE(moving->HitTest(BackBuffer(), &home, &update_));
 }
@@ -322,7 +322,7 @@ TEST_F(BoardViewTest, PickingWithoutTheHitModelFindsNothing) {
   CGame_SphereController* c = AddController({0, 0, 0});
   c->SetAction(7);
   UpdateTasks();
-  const Vec2d centre = ToPixels({0, 0, 0});
+  const Vantor::Vec2d centre = ToPixels({0, 0, 0});
   ASSERT_TRUE(c->HitTest(BackBuffer(), &centre, &update_));
   models_->RemoveModel("sphere_for_hittest");
   EXPECT_FALSE(c->HitTest(BackBuffer(), &centre, &update_));

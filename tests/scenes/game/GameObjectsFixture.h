@@ -121,7 +121,7 @@ protected:
   }
 
   // Where a world point lands on the back buffer, in pixels.
-  Vec2d ToPixels(const gfx::Vec3& p) const {
+  Vantor::Vec2d ToPixels(const gfx::Vec3& p) const {
     const gfx::Vec3 ndc = gfx::TransformCoord(p, view_ * projection_);
     return {(ndc.x + 1.0) / 2.0 * width_, (1.0 - ndc.y) / 2.0 * height_};
   }

@@ -113,7 +113,7 @@ TEST_F(PanelDrawTest, APanelOfAnUnknownSideShowsNoBadge) {
     tasks_->AddTask(new CGame_PlayerInfo(info));
     ComposeFrame();
     // The badge's middle lies between 0.157 H and 0.361 H above the anchor.
-    const Vec2d badge = ToPixels({0, static_cast<float>(0.26 * H), 0});
+    const Vantor::Vec2d badge = ToPixels({0, static_cast<float>(0.26 * H), 0});
     const testsupport::Rgba at = Pixels().At(int(badge.x), int(badge.y));
     const size_t i = (size_t(badge.y) * width_ + size_t(badge.x)) * 4;
     const testsupport::Rgba plain{sky[i], sky[i + 1], sky[i + 2], sky[i + 3]};
@@ -134,7 +134,7 @@ TEST_F(PanelDrawTest, CountsAreDrawnAsGiven) {
     tasks_->AddTask(new CGame_PlayerInfo(info));
     ComposeFrame();
     const testsupport::PixelView px = Pixels();
-    const Vec2d anchor = ToPixels({0, 0, 0});
+    const Vantor::Vec2d anchor = ToPixels({0, 0, 0});
     int left = 0, right = 0;
     for (int y = int(anchor.y) - 30; y < int(anchor.y); ++y)
       for (int x = int(anchor.x) - 40; x < int(anchor.x) + 40; ++x)
@@ -240,9 +240,9 @@ protected:
 TEST_F(BarDrawTest, TheCursorOverTheBarHitsItAndMakesItGlare) {
   auto* bar = new CGame_Bar(QuitBarInfo());
   tasks_->AddTask(bar);
-  const Vec2d centre = ToPixels({static_cast<float>(-0.94 * H), static_cast<float>(-0.8683333 * H), 0});
-  const Vec2d beside = {centre.x + 60, centre.y};  // the bar is about 5.9 x 1.18 world units
-  const Vec2d above = {centre.x, centre.y - 25};
+  const Vantor::Vec2d centre = ToPixels({static_cast<float>(-0.94 * H), static_cast<float>(-0.8683333 * H), 0});
+  const Vantor::Vec2d beside = {centre.x + 60, centre.y};  // the bar is about 5.9 x 1.18 world units
+  const Vantor::Vec2d above = {centre.x, centre.y - 25};
   EXPECT_TRUE(bar->HitTest(BackBuffer(), &centre, &update_));
   EXPECT_TRUE(bar->HitTest(BackBuffer(), &beside, &update_));
   EXPECT_FALSE(bar->HitTest(BackBuffer(), &above, &update_));
@@ -274,7 +274,7 @@ TEST_F(BarDrawTest, AMissingModelIsNeitherDrawnNorHit) {
   auto* bar = new CGame_Bar(info);
   tasks_->AddTask(bar);
   bar->SetSelected(true);
-  const Vec2d centre = ToPixels({info.position.x, info.position.y, 0});
+  const Vantor::Vec2d centre = ToPixels({info.position.x, info.position.y, 0});
   EXPECT_FALSE(bar->HitTest(BackBuffer(), &centre, &update_));
   device_->Clear(gfx::ClearTarget | gfx::ClearDepth, 0xFF102030, 1, 0);
   bar->Draw(&draw_);

@@ -132,7 +132,7 @@ protected:
     PaintSky();
   }
   testsupport::Rgba At(const gfx::Vec3& p, float dx = 0, float dy = 0) {
-    const Vec2d px = ToPixels(p);
+    const Vantor::Vec2d px = ToPixels(p);
     return Pixels().At(int(px.x + dx), int(px.y + dy));
   }
 };
@@ -149,7 +149,7 @@ TEST_F(SphereDrawTest, RedAndYellowReadAsTheirColoursAndGlassShowsTheSky) {
   // Average colour over each bead's middle.
   auto mean = [&](const gfx::Vec3& p) {
     testsupport::PixelView px = Pixels();
-    const Vec2d c = ToPixels(p);
+    const Vantor::Vec2d c = ToPixels(p);
     long r = 0, g = 0, b = 0, n = 0;
     for (int y = -8; y <= 8; ++y)
       for (int x = -8; x <= 8; ++x) {
@@ -184,7 +184,7 @@ TEST_F(SphereDrawTest, ADrawLooksTheSameWhateverTheDrawBeforeLeft) {
   ComposeFrame();
   ASSERT_EQ(device_->GetRenderState(gfx::RenderState::ZEnable), 0u);
   const testsupport::PixelView after = Pixels();
-  const Vec2d c = ToPixels({2, 1, 0});
+  const Vantor::Vec2d c = ToPixels({2, 1, 0});
   for (int y = -14; y <= 14; ++y)
     for (int x = -14; x <= 14; ++x) {
       const size_t i = ((size_t(c.y) + y) * size_t(width_) + size_t(c.x) + x) * 4;
