@@ -7,7 +7,7 @@
 #include "framework/app/ViewConstants.h"
 #include "framework/base/CGameContext.h"
 #include "framework/clouds/CCloudScene.h"
-#include "framework/effect/CEffectElement.h"
+#include "framework/effect/DrawEffectElements.h"
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
@@ -23,7 +23,6 @@ namespace {
 using gfx::RenderState;
 
 constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
-constexpr std::uint32_t kMarkAlphaRef = 0x80;
 constexpr int kGlareDispersion = 4;
 constexpr int kGlowDispersion = 2;
 constexpr float kGlowShift = 6.0f;
@@ -83,10 +82,6 @@ template <class F>
 void ForEachTask(CTaskManager& tasks, F&& f) {
   for (int i = 0; i < tasks.GetTaskCount(); ++i) f(tasks.GetTask(i));
 }
-
-bool IsEffectElement(int typeId) { return typeId >= Effect::kTypeIdCircle && typeId <= Effect::kTypeIdModel; }
-
-bool IsMarked(Vantor::Task::ITask* task) { return (static_cast<Effect::IEffectElement*>(task)->drawFlags & 1) != 0; }
 
 }  // namespace
 
@@ -198,41 +193,11 @@ void DrawEffects(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage
   DepthOff(device);
   StencilMark(device);
   device.SetRenderTarget(screen->GetSurface());
-  auto plain = [&device] {
-    device.SetRenderState(RenderState::AlphaTestEnable, 0);
-    StencilOff(device);
-  };
-  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
-    if (!IsEffectElement(task->GetTypeId())) return;
-    if (!IsMarked(task)) {
-      plain();
-      task->Draw(&local);
-    } else if (task->GetTypeId() == Effect::kTypeIdSprite) {
-      // The stencil where the sprite is at least half opaque, then the visible sprite.
-      device.SetRenderState(RenderState::AlphaTestEnable, 1);
-      device.SetRenderState(RenderState::AlphaFunc, gfx::CompareGreaterEqual);
-      device.SetRenderState(RenderState::AlphaRef, kMarkAlphaRef);
-      device.SetRenderState(RenderState::ColourWriteEnable, 0);
-      StencilMark(device);
-      task->Draw(&local);
-      device.SetRenderState(RenderState::AlphaTestEnable, 0);
-      device.SetRenderState(RenderState::ColourWriteEnable, gfx::ColourWriteAll);
-      StencilOff(device);
-      task->Draw(&local);
-    } else {
-      device.SetRenderState(RenderState::AlphaTestEnable, 0);
-      StencilMark(device);
-      task->Draw(&local);
-    }
-    plain();
-  });
+  Effect::DrawEffectElements(*ctx->taskManager, local, Effect::ElementPass::StencilMarked);
 
   if (glow == nullptr || glow->GetSurface() == nullptr) return;
   device.SetRenderTarget(glow->GetSurface());
-  plain();
-  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
-    if (IsEffectElement(task->GetTypeId()) && IsMarked(task)) task->Draw(&local);
-  });
+  Effect::DrawEffectElements(*ctx->taskManager, local, Effect::ElementPass::MarkedAgain);
 }
 
 void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage* glare0, Vantor::CImage* glare1,
