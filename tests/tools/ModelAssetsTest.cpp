@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"menu_plate.x", 1, {"menu_plate_bump.png"}}, ModelCase{"game_info_plate.x", 1, {""}},
         ModelCase{"logo_pellory_shape2.x", 1, {""}},
         ModelCase{"logo_halvane.x", 2, {"logo_halvane_face.png", "logo_halvane_side.png"}},
-        ModelCase{"title_halvane.x", 2, {"logo_halvane_face.png", "logo_halvane_side.png"}},
+        ModelCase{"title_halvane.x", 2, {"title_halvane_face.png", "title_halvane_side.png"}},
         ModelCase{"mes_pass.x", 2, {"mes_face.png", "mes_side.png"}},
         ModelCase{"mes_game_start.x", 2, {"mes_face.png", "mes_side.png"}},
         ModelCase{"mes_player1_win.x", 2, {"mes_face.png", "mes_side.png"}},
