@@ -14,7 +14,7 @@
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "scenes/common/BlurAndShadow.h"
-#include "scenes/common/EffectPasses.h"
+#include "scenes/menu/MenuStates.h"
 #include "scenes/menu/CMenu_Bar.h"
 #include "scenes/menu/CMenu_Camera2.h"
 #include "scenes/menu/CMenu_Plate.h"

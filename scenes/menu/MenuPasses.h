@@ -5,7 +5,7 @@
 //   objects     bars and plates with the menu camera; captions, records texts and pictures
 //               marking the stencil; the same shapes into "shadow_0"; the bars' glare into
 //               "glare_0";
-//   effects     the effect elements with the fixed scene camera (EffectPasses.h);
+//   effects     the effect elements with the fixed scene camera (MenuStates.h);
 //   compose     "glare_0" blurred and added where the stencil is 0; "shadow_0" blurred, coloured
 //               blue and laid, shifted, where the stencil is still 0.
 #include <memory>

@@ -7,11 +7,11 @@
 #include "framework/app/ViewConstants.h"
 #include "framework/base/CGameContext.h"
 #include "framework/clouds/CCloudScene.h"
+#include "framework/effect/DrawEffectElements.h"
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
 #include "scenes/common/BlurAndShadow.h"
-#include "scenes/common/EffectPasses.h"
 #include "scenes/title/CTitle_Logo.h"
 #include "scenes/title/CTitle_Plate.h"
 #include "scenes/title/TitleNames.h"
@@ -22,6 +22,7 @@ namespace {
 
 using gfx::RenderState;
 
+constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
 constexpr int kGlareDispersion = 4;
 constexpr int kGlowDispersion = 2;
 constexpr float kGlowShift = 6.0f;
@@ -56,6 +57,31 @@ struct Camera {
 bool Ready(const CDrawContext* ctx, Vantor::CImage* target) {
   return ctx != nullptr && ctx->device != nullptr && ctx->taskManager != nullptr && target != nullptr &&
          target->GetSurface() != nullptr;
+}
+
+void StencilOff(gfx::Device& device) { device.SetRenderState(RenderState::StencilEnable, 0); }
+
+// Stencil on: every pixel drawn counts up (ALWAYS, reference 1, increment-saturate on pass).
+void StencilMark(gfx::Device& device) {
+  device.SetRenderState(RenderState::StencilEnable, 1);
+  device.SetRenderState(RenderState::StencilFunc, gfx::CompareAlways);
+  device.SetRenderState(RenderState::StencilRef, 1);
+  device.SetRenderState(RenderState::StencilMask, kAllBits);
+  device.SetRenderState(RenderState::StencilWriteMask, kAllBits);
+  device.SetRenderState(RenderState::StencilPass, gfx::StencilIncrSat);
+  device.SetRenderState(RenderState::StencilFail, gfx::StencilKeep);
+  device.SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
+}
+
+// What every pass starts from, whatever the objects before it left: no depth test or writes,
+// no alpha test, every colour channel written, counter-clockwise faces culled (the device's
+// default, which models drawn without a culling state of their own rely on).
+void PlainStates(gfx::Device& device) {
+  device.SetRenderState(RenderState::ZEnable, 0);
+  device.SetRenderState(RenderState::ZWriteEnable, 0);
+  device.SetRenderState(RenderState::AlphaTestEnable, 0);
+  device.SetRenderState(RenderState::ColourWriteEnable, gfx::ColourWriteAll);
+  device.SetRenderState(RenderState::CullMode, gfx::CullCounterClockwise);
 }
 
 template <class F>
@@ -101,6 +127,7 @@ void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene
   if (back == nullptr) return;
   const std::shared_ptr<gfx::Surface> kept = device.GetRenderTarget();
   cloud->Draw(ctx, target);
+  PlainStates(device);
   back->DrawImage(0.0f, static_cast<float>(back->GetWidth()), 0.0f, static_cast<float>(back->GetHeight()), target, 0,
                   target->GetWidth(), 0, target->GetHeight(), 2, 4, 1.0f);
   device.SetRenderTarget(kept);
@@ -112,7 +139,7 @@ void DrawPlates(const CDrawContext* ctx, Vantor::CImage* target) {
   device.SetRenderTarget(target->GetSurface());
   const Camera camera(*ctx);
   CDrawContext local = camera.Apply(device, *ctx);
-  DepthOff(device);
+  PlainStates(device);
   device.SetRenderState(RenderState::Lighting, 0);
   StencilOff(device);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
@@ -126,7 +153,7 @@ void DrawLogos(const CDrawContext* ctx, Vantor::CImage* target) {
   device.SetRenderTarget(target->GetSurface());
   const Camera camera(*ctx);
   CDrawContext local = camera.Apply(device, *ctx);
-  DepthOff(device);
+  PlainStates(device);
   device.SetRenderState(RenderState::Lighting, 0);
   StencilMark(device);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
@@ -140,7 +167,7 @@ void DrawLogoMasks(const CDrawContext* ctx, Vantor::CImage* target) {
   device.SetRenderTarget(target->GetSurface());
   const Camera camera(*ctx);
   CDrawContext local = camera.Apply(device, *ctx);
-  DepthOff(device);
+  PlainStates(device);
   StencilOff(device);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() == CTitle_Logo::kTypeId) static_cast<CTitle_Logo*>(task)->DrawMask(&local);
@@ -153,7 +180,7 @@ void DrawLogoGlows(const CDrawContext* ctx, Vantor::CImage* target) {
   device.SetRenderTarget(target->GetSurface());
   const Camera camera(*ctx);
   CDrawContext local = camera.Apply(device, *ctx);
-  DepthOff(device);
+  PlainStates(device);
   StencilOff(device);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() == CTitle_Logo::kTypeId) static_cast<CTitle_Logo*>(task)->DrawGlow(&local);
@@ -170,7 +197,14 @@ void DrawEffects(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage
   // Elements that turn toward the camera need its position.
   local.eye = &camera.eye;
 
-  DrawEffectElementPasses(&local, screen, glow);
+  PlainStates(device);
+  StencilMark(device);
+  device.SetRenderTarget(screen->GetSurface());
+  Effect::DrawEffectElements(*ctx->taskManager, local, Effect::ElementPass::StencilMarked);
+
+  if (glow == nullptr || glow->GetSurface() == nullptr) return;
+  device.SetRenderTarget(glow->GetSurface());
+  Effect::DrawEffectElements(*ctx->taskManager, local, Effect::ElementPass::MarkedAgain);
 }
 
 void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage* glare0, Vantor::CImage* glare1,
@@ -189,6 +223,7 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CIma
     DrawGaussianPass(device, blur, 0, true, 1.0f, false, nullptr, glare1, glare0, kGlareDispersion);
     DrawGaussianPass(device, blur, 1, true, 1.0f, false, nullptr, glare0, glare1, kGlareDispersion);
     device->SetRenderTarget(screen->GetSurface());
+    PlainStates(*device);
     screen->DrawImage(0.0f, fullWidth, 0.0f, fullHeight, glare0, 0, glare0->GetWidth(), 0, glare0->GetHeight(), 2, 1,
                       1.0f);
   }
@@ -203,9 +238,15 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CIma
   DrawGaussianPass(device, blur, 1, false, 1.0f, false, &white, shadow0, shadow1, kGlowDispersion);
   DrawShadowMask(device, shadow->GetEffect(), kGlowColour, shadow1, shadow0);
 
-  StencilWhereZero(*device);
-  device->SetRenderState(RenderState::ZEnable, 0);
-  device->SetRenderState(RenderState::AlphaTestEnable, 0);
+  device->SetRenderState(RenderState::StencilEnable, 1);
+  device->SetRenderState(RenderState::StencilFunc, gfx::CompareEqual);
+  device->SetRenderState(RenderState::StencilRef, 0);
+  device->SetRenderState(RenderState::StencilMask, kAllBits);
+  device->SetRenderState(RenderState::StencilWriteMask, kAllBits);
+  device->SetRenderState(RenderState::StencilPass, gfx::StencilKeep);
+  device->SetRenderState(RenderState::StencilFail, gfx::StencilKeep);
+  device->SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
+  PlainStates(*device);
   for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})
     device->SetTransform(kind, gfx::Matrix::Identity());
   device->SetRenderTarget(screen->GetSurface());

@@ -105,7 +105,8 @@ TEST_F(MenuTest, TheModeMenuPicture) {
   h.MouseMove(5, 5);
   h.Tick(2);
   const gfx::ImageData frame = h.Capture("menu-mode.png");
-  EXPECT_TRUE(testsupport::MatchesGolden(frame, "scenes/golden/menu_mode.png", 1));
+  EXPECT_TRUE(testsupport::MatchesGolden(frame, "scenes/golden/menu_mode.png",
+                                         {testsupport::NotAt(20, 20, 128, 0, 0), testsupport::NotAt(320, 170, 128, 0, 0)}));
   ExpectSkyAndBrightBar(frame, 320, 170);
 }
 
@@ -116,7 +117,8 @@ TEST_F(MenuTest, TheRecordsPicture) {
   h.MouseMove(5, 5);
   h.Tick(2);
   const gfx::ImageData frame = h.Capture("menu-records.png");
-  EXPECT_TRUE(testsupport::MatchesGolden(frame, "scenes/golden/menu_records.png", 1));
+  EXPECT_TRUE(testsupport::MatchesGolden(frame, "scenes/golden/menu_records.png",
+                                         {testsupport::NotAt(20, 20, 128, 0, 0), testsupport::NotAt(320, 365, 128, 0, 0)}));
   ExpectSkyAndBrightBar(frame, 320, 365);
 }
 

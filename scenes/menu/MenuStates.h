@@ -1,8 +1,8 @@
 #pragma once
-// The stencil set-ups and the effect-element pass that the title and the menu share. Effect
-// elements (types 100 to 104) are drawn in list order into the screen; those with bit 0 of their
-// flags also count up the stencil (a sprite only where it is at least half opaque) and are drawn
-// a second time into the glow image, so that the blue glow surrounds them without covering them.
+// The stencil set-ups of the menu's passes, and its effect pass: the effect elements drawn into
+// the screen with the stencil counting up under the marked ones (Effect::DrawEffectElements),
+// then the marked ones again into the shadow image, so that the blue shadow surrounds them
+// without covering them.
 #include "framework/base/CDrawContext.h"
 
 namespace Vantor {
