@@ -100,6 +100,26 @@ TEST_F(MenuTest, ReturnOnTheModeMenuGoesBackToTheTitle) {
   EXPECT_EQ(Count(journal.Joined(), "Init:S1"), 1) << journal.Joined();
 }
 
+// Keys alone: a direction jumps the cursor onto a bar, Button01 (Z) pushes it.
+TEST_F(MenuTest, DirectionKeysReachTheBarsAndButton01PushesThem) {
+  constexpr int kDownKey = 208;
+  StartAtMenu();
+  h.MouseMove(2, 2);
+  h.Tick(2);
+  h.PressKey(kDownKey);
+  h.Tick(2);
+  int on = 0;
+  for (const char* caption : {"1 Player", "2 Players", "Records", "Return"}) {
+    CMenu_Bar* bar = BarCaptioned(caption);
+    ASSERT_NE(bar, nullptr);
+    on += bar->IsSelected() ? 1 : 0;
+  }
+  EXPECT_EQ(on, 1);
+  h.PressKey(kButton01Key);
+  h.Tick(2);
+  EXPECT_EQ(BarCaptioned("1 Player"), nullptr);  // the mode menu has gone
+}
+
 TEST_F(MenuTest, TheModeMenuPicture) {
   StartAtMenu(640, 480);
   h.MouseMove(5, 5);
