@@ -169,6 +169,8 @@ struct Device::Impl {
 
   std::shared_ptr<Surface> target;
   std::shared_ptr<Surface> depth;
+  const Surface* boundTarget = nullptr;  // for the statistics only
+  DrawStatistics statistics;
   Viewport viewport;
   Matrix transforms[3];
   States states;
@@ -328,6 +330,10 @@ void Device::Impl::FreeBackBuffer() {
 
 void Device::Impl::BindTarget() {
   Surface* t = target.get();
+  if (t != boundTarget) {
+    ++statistics.targetSwitches;
+    boundTarget = t;
+  }
   if (t == nullptr) {
     BindFramebuffer(0);
     return;
@@ -831,6 +837,9 @@ void Device::SetDepthStencilSurface(std::shared_ptr<Surface> depthStencil) {
 
 std::shared_ptr<Surface> Device::GetRenderTarget() const { return impl_->target; }
 
+const DrawStatistics& Device::Statistics() const { return impl_->statistics; }
+void Device::ResetStatistics() { impl_->statistics = {}; }
+
 bool Device::SetRenderTarget(std::shared_ptr<Surface> target) {
   if (target == nullptr || target->kind_ == Surface::Kind::DepthStencil) return false;
   impl_->viewport = Viewport{0, 0, target->width_, target->height_, 0.0f, 1.0f};
@@ -932,6 +941,7 @@ void Device::DrawFromMemory(PrimitiveType type, int primitiveCount, const void* 
   Impl& d = *impl_;
   if (primitiveCount <= 0 || vertices == nullptr) return;
   if (!d.PrepareDraw()) return;
+  ++d.statistics.drawCalls;
   std::size_t stride = format == VertexFormat::PositionColour ? 16 : 24;
   int count = VertexCount(type, primitiveCount);
   std::size_t bytes = stride * static_cast<std::size_t>(count);
@@ -956,6 +966,7 @@ void Device::DrawIndexed(unsigned vertexArray, int indexCount, std::size_t index
   Impl& d = *impl_;
   if (vertexArray == 0 || indexCount <= 0) return;
   if (!d.PrepareDraw()) return;
+  ++d.statistics.drawCalls;
   glVertexAttrib4f(kAttribColour, 1, 1, 1, 1);  // meshes carry no colour
   d.BindVertexArray(vertexArray);
   glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<const void*>(indexByteOffset));

@@ -29,6 +29,13 @@ struct PresentParams {
 
 enum class DeviceState { Ok, Lost, NotReset };
 
+// What the device did since the last reset of the counts (benchmarks): draws issued to GL, and
+// changes of the framebuffer drawn into (by a clear or a draw).
+struct DrawStatistics {
+  std::uint64_t drawCalls = 0;
+  std::uint64_t targetSwitches = 0;
+};
+
 // A linked program of an effect pass, as the device draws with it.
 struct PassProgram {
   unsigned program = 0;   // 0: the pass has no program and its draws are skipped
@@ -125,6 +132,9 @@ public:
   PassProgram* GetPassProgram() const;
   // Expires when the device is destroyed (objects that outlive it check it before calling in).
   std::weak_ptr<Device*> Liveness() const;
+
+  const DrawStatistics& Statistics() const;
+  void ResetStatistics();
 
   // --- Read-back (tests and tools): rows top first.
   std::vector<std::uint8_t> ReadPixels(const Surface& surface);   // RGBA bytes

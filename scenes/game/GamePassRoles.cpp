@@ -2,8 +2,10 @@
 
 #include "framework/base/CDrawContext.h"
 #include "scenes/game/IGame_PassDrawable.h"
+#include "scenes/game/bar/CGame_Bar.h"
 #include "scenes/game/board/CGame_EmptySphere.h"
 #include "scenes/game/board/CGame_PatternedSphere.h"
+#include "scenes/game/panel/CGame_PlayerInfo.h"
 
 namespace GameScene {
 
@@ -16,6 +18,8 @@ void DrawOf(Vantor::Task::ITask* task, const CDrawContext* ctx) { task->Draw(con
 void DrawGlareOf(Vantor::Task::ITask* task, const CDrawContext* ctx) {
   if (auto* empty = dynamic_cast<CGame_EmptySphere*>(task)) return empty->DrawGlare(ctx);
   if (auto* patterned = dynamic_cast<CGame_PatternedSphere*>(task)) return patterned->DrawGlare(ctx);
+  if (auto* plate = dynamic_cast<CGame_PlayerInfo_Plate*>(task)) return plate->DrawGlare(ctx);
+  if (auto* bar = dynamic_cast<CGame_Bar*>(task)) return bar->DrawGlare(ctx);
   if (IGame_PassDrawable* r = Offered(task)) r->DrawGlare(ctx);
 }
 
@@ -25,10 +29,12 @@ void DrawFlashOf(Vantor::Task::ITask* task, const CDrawContext* ctx) {
 }
 
 void DrawShadowOf(Vantor::Task::ITask* task, const CDrawContext* ctx) {
+  if (auto* panel = dynamic_cast<CGame_PlayerInfo*>(task)) return panel->DrawShadow(ctx);
   if (IGame_PassDrawable* r = Offered(task)) r->DrawShadow(ctx);
 }
 
 void DrawCaptionOf(Vantor::Task::ITask* task, const CDrawContext* ctx) {
+  if (auto* bar = dynamic_cast<CGame_Bar*>(task)) return bar->DrawCaption(ctx);
   if (IGame_PassDrawable* r = Offered(task)) r->DrawCaption(ctx);
 }
 

@@ -1,8 +1,5 @@
 #include "scenes/game/GamePasses.h"
 
-#include <set>
-#include <string>
-
 #include "engine/graphics/CEffect.h"
 #include "engine/graphics/CEffectManager.h"
 #include "engine/graphics/CImage.h"
@@ -10,9 +7,9 @@
 #include "engine/task/CTaskManager.h"
 #include "framework/app/ViewConstants.h"
 #include "framework/base/CGameContext.h"
-#include "framework/base/Log.h"
 #include "framework/clouds/CCloudScene.h"
 #include "framework/effect/DrawEffectElements.h"
+#include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "scenes/common/BlurAndShadow.h"
 #include "scenes/game/GamePassRoles.h"
@@ -57,27 +54,12 @@ struct Camera {
   }
 };
 
-// One log line per missing name for the whole run; the managers' own debug lines come on top.
-void ReportMissing(const char* kind, const std::string& name) {
-  static std::set<std::string> reported;
-  if (reported.insert(std::string(kind) + ":" + name).second)
-    LogF(1, "game picture: no %s \"%s\", its draws are skipped\n", kind, name.c_str());
-}
-
 gfx::Effect* FindEffect(const CDrawContext* dc, const char* name) {
-  Vantor::CEffect* effect = dc->effectManager != nullptr ? dc->effectManager->GetEffect(name) : nullptr;
-  if (effect == nullptr || effect->GetEffect() == nullptr) {
-    ReportMissing("effect", name);
-    return nullptr;
-  }
-  return effect->GetEffect();
+  Vantor::CEffect* effect = FindEffectOrReport(dc->effectManager, name);
+  return effect != nullptr ? effect->GetEffect() : nullptr;
 }
 
-CImage* FindImage(const CDrawContext* dc, const char* name) {
-  CImage* image = dc->imageManager != nullptr ? dc->imageManager->GetImage(name) : nullptr;
-  if (image == nullptr) ReportMissing("image", name);
-  return image;
-}
+CImage* FindImage(const CDrawContext* dc, const char* name) { return FindImageOrReport(dc->imageManager, name); }
 
 bool SetTarget(gfx::Device* device, CImage* image) {
   return image != nullptr && device->SetRenderTarget(image->GetSurface());
@@ -121,7 +103,6 @@ void ForEachOfType(const CDrawContext* dc, int typeId, F fn) {
     if (task != nullptr && task->GetTypeId() == typeId) fn(task);
   }
 }
-
 // A full-target quad in clip space shifted by (-dx, +dy), drawn into the current target.
 void DrawScreenQuad(CImage* onto, CImage* source, float dx, float dy, int blendMode) {
   onto->Draw(-1 - dx, 1 + dy, 0, 1 - dx, 1 + dy, 0, 1 - dx, -1 + dy, 0, -1 - dx, -1 + dy, 0, source, 0,
@@ -229,16 +210,14 @@ void DrawEffectPass(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0)
   device->SetRenderState(RenderState::ZWriteEnable, 0);
   SetMarking(device);
   if (!SetTarget(device, backBuffer)) return;
-  CTaskManager* tasks = dc->taskManager;
-  if (tasks == nullptr) return;
-
-  Effect::DrawEffectElements(*tasks, copy, Effect::ElementPass::StencilMarked);
+  if (dc->taskManager == nullptr) return;
+  Effect::DrawEffectElements(*dc->taskManager, copy, Effect::ElementPass::StencilMarked);
 
   device->SetRenderState(RenderState::AlphaTestEnable, 0);
   device->SetRenderState(RenderState::StencilEnable, 0);
   SetMarkingValues(device);
   if (!SetTarget(device, shadow0)) return;
-  Effect::DrawEffectElements(*tasks, copy, Effect::ElementPass::MarkedAgain);
+  Effect::DrawEffectElements(*dc->taskManager, copy, Effect::ElementPass::MarkedAgain);
 }
 
 void ComposeGlare(const CDrawContext* dc, CImage* backBuffer, CImage* glare0, CImage* glare1) {

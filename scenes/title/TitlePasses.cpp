@@ -73,9 +73,15 @@ void StencilMark(gfx::Device& device) {
   device.SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
 }
 
-void DepthOff(gfx::Device& device) {
+// What every pass starts from, whatever the objects before it left: no depth test or writes,
+// no alpha test, every colour channel written, counter-clockwise faces culled (the device's
+// default, which models drawn without a culling state of their own rely on).
+void PlainStates(gfx::Device& device) {
   device.SetRenderState(RenderState::ZEnable, 0);
   device.SetRenderState(RenderState::ZWriteEnable, 0);
+  device.SetRenderState(RenderState::AlphaTestEnable, 0);
+  device.SetRenderState(RenderState::ColourWriteEnable, gfx::ColourWriteAll);
+  device.SetRenderState(RenderState::CullMode, gfx::CullCounterClockwise);
 }
 
 template <class F>
@@ -121,6 +127,7 @@ void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene
   if (back == nullptr) return;
   const std::shared_ptr<gfx::Surface> kept = device.GetRenderTarget();
   cloud->Draw(ctx, target);
+  PlainStates(device);
   back->DrawImage(0.0f, static_cast<float>(back->GetWidth()), 0.0f, static_cast<float>(back->GetHeight()), target, 0,
                   target->GetWidth(), 0, target->GetHeight(), 2, 4, 1.0f);
   device.SetRenderTarget(kept);
@@ -132,7 +139,7 @@ void DrawPlates(const CDrawContext* ctx, Vantor::CImage* target) {
   device.SetRenderTarget(target->GetSurface());
   const Camera camera(*ctx);
   CDrawContext local = camera.Apply(device, *ctx);
-  DepthOff(device);
+  PlainStates(device);
   device.SetRenderState(RenderState::Lighting, 0);
   StencilOff(device);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
@@ -146,7 +153,7 @@ void DrawLogos(const CDrawContext* ctx, Vantor::CImage* target) {
   device.SetRenderTarget(target->GetSurface());
   const Camera camera(*ctx);
   CDrawContext local = camera.Apply(device, *ctx);
-  DepthOff(device);
+  PlainStates(device);
   device.SetRenderState(RenderState::Lighting, 0);
   StencilMark(device);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
@@ -160,7 +167,7 @@ void DrawLogoMasks(const CDrawContext* ctx, Vantor::CImage* target) {
   device.SetRenderTarget(target->GetSurface());
   const Camera camera(*ctx);
   CDrawContext local = camera.Apply(device, *ctx);
-  DepthOff(device);
+  PlainStates(device);
   StencilOff(device);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() == CTitle_Logo::kTypeId) static_cast<CTitle_Logo*>(task)->DrawMask(&local);
@@ -173,7 +180,7 @@ void DrawLogoGlows(const CDrawContext* ctx, Vantor::CImage* target) {
   device.SetRenderTarget(target->GetSurface());
   const Camera camera(*ctx);
   CDrawContext local = camera.Apply(device, *ctx);
-  DepthOff(device);
+  PlainStates(device);
   StencilOff(device);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() == CTitle_Logo::kTypeId) static_cast<CTitle_Logo*>(task)->DrawGlow(&local);
@@ -190,7 +197,7 @@ void DrawEffects(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage
   // Elements that turn toward the camera need its position.
   local.eye = &camera.eye;
 
-  DepthOff(device);
+  PlainStates(device);
   StencilMark(device);
   device.SetRenderTarget(screen->GetSurface());
   Effect::DrawEffectElements(*ctx->taskManager, local, Effect::ElementPass::StencilMarked);
@@ -216,6 +223,7 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CIma
     DrawGaussianPass(device, blur, 0, true, 1.0f, false, nullptr, glare1, glare0, kGlareDispersion);
     DrawGaussianPass(device, blur, 1, true, 1.0f, false, nullptr, glare0, glare1, kGlareDispersion);
     device->SetRenderTarget(screen->GetSurface());
+    PlainStates(*device);
     screen->DrawImage(0.0f, fullWidth, 0.0f, fullHeight, glare0, 0, glare0->GetWidth(), 0, glare0->GetHeight(), 2, 1,
                       1.0f);
   }
@@ -238,8 +246,7 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CIma
   device->SetRenderState(RenderState::StencilPass, gfx::StencilKeep);
   device->SetRenderState(RenderState::StencilFail, gfx::StencilKeep);
   device->SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
-  device->SetRenderState(RenderState::ZEnable, 0);
-  device->SetRenderState(RenderState::AlphaTestEnable, 0);
+  PlainStates(*device);
   for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})
     device->SetTransform(kind, gfx::Matrix::Identity());
   device->SetRenderTarget(screen->GetSurface());

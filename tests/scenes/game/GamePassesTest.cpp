@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GamePictureFixture.h"
+#include "support/GamePicture.h"
 
 namespace {
 

@@ -7,12 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "GamePictureFixture.h"
+#include "support/GamePicture.h"
 #include "framework/clouds/CCloudScene.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/Random.h"
 #include "scenes/game/GameObjects.h"
+#include "framework/app/ViewConstants.h"
+#include "scenes/game/bar/CGame_Bar.h"
 #include "scenes/game/board/CGame_Board.h"
+#include "scenes/game/panel/CGame_PlayerInfo.h"
 #include "support/Golden.h"
 
 namespace {
@@ -27,6 +30,8 @@ protected:
     os::SeedRand(1);  // the sequence of a fresh program, whatever ran before in this process
     p.game_.cloudSceneFileGame = ".\\others\\game_3.dat";
     p.game_.startSkipFrameGame = skip;
+    p.game_.playerNameRed = "YOU";
+    p.game_.playerNameYellow = "COM";
     GameScene::CreateObjects(&p.update_, &cloud_, &objects_);
   }
   std::unique_ptr<CCloudScene> cloud_;
@@ -43,9 +48,9 @@ TEST_F(GamePictureStart, TheStartSkipRunsTheCloudTasksBeforeTheBoardJoins) {
     EXPECT_EQ(p.tasks_.GetTask(count - 1), objects_.board);
     EXPECT_TRUE(objects_.board->IsBuildPending());  // the board has not been updated
     if (skip == 0)
-      EXPECT_EQ(count, 4) << "emitter, sky, water, board";
+      EXPECT_EQ(count, 9) << "emitter, sky, water, two panels, two plates, the Quit bar, the board";
     else
-      EXPECT_GT(count, 20) << "puffs were emitted";
+      EXPECT_GT(count, 25) << "puffs were emitted";
     GameScene::ReleaseResources(&p.update_, &cloud_);
     EXPECT_EQ(cloud_, nullptr);
   }
@@ -89,5 +94,48 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GamePictureGolden,
                          [](const ::testing::TestParamInfo<Shot>& i) {
                            return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
+
+TEST_F(GamePictureStart, PanelsPlatesAndBarsInTheirOrderAndPlaces) {
+  GamePicture p(320, 240, 0);
+  ASSERT_TRUE(p.Ok());
+  Build(p, 0);
+  const int first = 3;  // after the cloud's emitter, sky and water
+  EXPECT_EQ(p.tasks_.GetTask(first), objects_.redPanel);
+  EXPECT_EQ(p.tasks_.GetTask(first + 1), objects_.redPlate);
+  EXPECT_EQ(p.tasks_.GetTask(first + 2), objects_.yellowPanel);
+  EXPECT_EQ(p.tasks_.GetTask(first + 3), objects_.yellowPlate);
+  EXPECT_EQ(p.tasks_.GetTask(first + 4), objects_.quitBar);
+  EXPECT_EQ(p.tasks_.GetTask(first + 5), objects_.board);
+  EXPECT_NEAR(objects_.redPanel->GetPosition().x, -9.97483f, 1e-4f);
+  EXPECT_NEAR(objects_.redPanel->GetPosition().y, 4.85372f, 1e-4f);
+  EXPECT_NEAR(objects_.yellowPanel->GetPosition().x, 9.97483f, 1e-4f);
+  EXPECT_EQ(objects_.redPanel->GetName(), "YOU");
+  EXPECT_EQ(objects_.yellowPanel->GetName(), "COM");
+  EXPECT_EQ(objects_.redPanel->GetSide(), 0);
+  EXPECT_EQ(objects_.yellowPanel->GetSide(), 1);
+  EXPECT_EQ(objects_.redPanel->GetCount(), 0);
+  EXPECT_EQ(objects_.redPlate->GetMode(), 3);
+  EXPECT_EQ(objects_.yellowPlate->GetMode(), 3);
+  EXPECT_EQ(objects_.quitBar->GetCaption(), "Quit");
+  EXPECT_EQ(objects_.quitBar->GetPushScript(), "scripts\\game\\s_push_quit.lua");
+
+  GameScene::CreateOneMoreBar(&p.update_);
+  GameScene::CreateNextLevelBar(&p.update_);
+  const int n = p.tasks_.GetTaskCount();
+  auto* oneMore = dynamic_cast<CGame_Bar*>(p.tasks_.GetTask(n - 2));
+  auto* next = dynamic_cast<CGame_Bar*>(p.tasks_.GetTask(n - 1));
+  ASSERT_NE(oneMore, nullptr);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(oneMore->GetPushScript(), "scripts\\game\\s_push_one_more.lua");
+  EXPECT_EQ(oneMore->GetCaption(), "\xD3\xB3" "1" "\xB6\xB1\xBF\xCC");
+  EXPECT_EQ(next->GetPushScript(), "scripts\\game\\s_push_next_level.lua");
+  EXPECT_EQ(next->GetCaption().size(), 6u);
+  GameScene::CreatePrevLevelBar(&p.update_);
+  auto* prev = dynamic_cast<CGame_Bar*>(p.tasks_.GetTask(n));
+  ASSERT_NE(prev, nullptr);
+  EXPECT_EQ(prev->GetPushScript(), "scripts\\game\\s_push_prev_level.lua");
+  EXPECT_EQ(prev->GetCaption(), "\xCF\xC9\xDA\xDE\xD9\xCD");
+  GameScene::ReleaseResources(&p.update_, &cloud_);
+}
 
 }  // namespace

@@ -23,12 +23,13 @@
 #include "framework/base/CGameContext.h"
 #include "framework/base/CUpdateContext.h"
 #include "framework/effect/CEffectElement.h"
+#include "framework/util/CMeshFont.h"
 #include "platform/gfx/Device.h"
 #include "scenes/game/GamePasses.h"
 #include "scenes/game/GameResources.h"
 #include "scenes/game/IGame_PassDrawable.h"
-#include "support/GlContext.h"
-#include "support/Pixels.h"
+#include "GlContext.h"
+#include "Pixels.h"
 
 namespace gametest {
 
@@ -135,15 +136,18 @@ public:
     update_.taskManager = &tasks_;
     update_.gameContext = &game_;
     GameScene::LoadResources(&update_);
+    meshFont_ = std::make_unique<CMeshFont>(&models_);
     draw_.device = device_.get();
     draw_.imageManager = &images_;
     draw_.modelManager = &models_;
     draw_.effectManager = &effects_;
     draw_.taskManager = &tasks_;
     draw_.gameContext = &game_;
+    draw_.meshFont = meshFont_.get();
   }
   ~GamePicture() {
     if (device_ == nullptr) return;
+    meshFont_.reset();
     GameScene::ReleaseResources(&update_, nullptr);
     images_.RemoveImage("Main");
     images_.RemoveImage("back buffer");
@@ -178,6 +182,7 @@ public:
   Vantor::CModelManager models_;
   Vantor::CEffectManager effects_;
   Vantor::CSoundManager sounds_;
+  std::unique_ptr<CMeshFont> meshFont_;
   CTaskManager tasks_;
   CGameContext game_;
   CUpdateContext update_;
