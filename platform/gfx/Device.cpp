@@ -1,9 +1,11 @@
 #include "platform/gfx/Device.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gfx/Gl.h"
+#include "platform/gfx/Mesh.h"
 #include "platform/gfx/Programs.h"
 #include "platform/os/DebugOutput.h"
 
@@ -183,6 +185,7 @@ struct Device::Impl {
   unsigned seenDeletions = 0;
   void ForgetTextureBindings() {
     for (auto& b : boundTexture) b = ~0u;
+    gl.framebuffer = ~0u;
     seenDeletions = TextureDeletionCount();
   }
 
@@ -190,12 +193,68 @@ struct Device::Impl {
   int fixedWvp = -1, fixedTexture = -1, fixedColourStage = -1, fixedAlphaStage = -1;
   int fixedAlphaFunc = -1, fixedAlphaRef = -1;
   PassProgram* pass = nullptr;
+  // The fixed program's uniforms as last uploaded (they live in the program object).
+  bool fixedWvpKnown = false;
+  Matrix fixedWvpValue;
+  std::uint32_t fixedStageValue[6] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+  int fixedAlphaFuncValue = -1;
+  float fixedAlphaRefValue = -1.0f;
 
+  // Draws from memory: a ring of buffer space, written through a persistent mapping where GL
+  // offers one (fenced by quarters, so a quarter is reused only after the GPU has read it), or
+  // else streamed with glBufferSubData into a store orphaned when it is full.
   unsigned streamBuffer = 0;
   std::size_t streamCapacity = 0, streamOffset = 0;
+  std::uint8_t* streamMapped = nullptr;
+  GLsync streamFences[4] = {};
   unsigned vaoColour = 0, vaoColourTex = 0;
+  VertexFormat lastFormat = VertexFormat::PositionColour;
+  bool genericsStale = true;  // the generic normal and texture coordinate need setting
+
+  // What GL holds now, so that draws call GL only for what changed. `valid` false: unknown.
+  struct Shadow {
+    bool valid = false;
+    Viewport viewport;
+    std::array<std::uint32_t, kStateCount> render{};
+    unsigned framebuffer = ~0u;
+    unsigned program = ~0u;
+    unsigned vertexArray = ~0u;
+  } gl;
+  unsigned seenMeshChanges = 0;
+  void ForgetGlState() {
+    gl.valid = false;
+    gl.framebuffer = ~0u;
+    gl.vertexArray = ~0u;
+  }
+  void BindFramebuffer(unsigned fb) {
+    if (gl.framebuffer == fb) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    gl.framebuffer = fb;
+  }
+  void BindVertexArray(unsigned vao) {
+    if (gl.vertexArray == vao) return;
+    glBindVertexArray(vao);
+    gl.vertexArray = vao;
+  }
+  void UseProgram(unsigned program) {
+    if (gl.program == program) return;
+    glUseProgram(program);
+    gl.program = program;
+  }
 
   std::uint32_t Rs(RenderState r) const { return states.render[static_cast<int>(r)]; }
+  std::uint32_t Applied(RenderState r) const { return gl.render[static_cast<int>(r)]; }
+  bool Changed(std::initializer_list<RenderState> list) const {
+    if (!gl.valid) return true;
+    for (RenderState r : list)
+      if (Rs(r) != Applied(r)) return true;
+    return false;
+  }
+  bool persistentStream = false;
+  void CreateStream(std::size_t capacity);
+  // Where the next `bytes` of vertices go in the stream (the stream buffer is bound when it
+  // is not mapped).
+  std::size_t StreamReserve(std::size_t bytes, std::size_t stride);
 
   bool AllocateBackBuffer(const PresentParams& p);
   void FreeBackBuffer();
@@ -208,6 +267,7 @@ struct Device::Impl {
 
 bool Device::Impl::AllocateBackBuffer(const PresentParams& p) {
   FreeBackBuffer();
+  ForgetGlState();
   if (p.width <= 0 || p.height <= 0) return false;
   int samples = p.multiSample <= 1 ? 0 : std::min(p.multiSample, maxSamples);
   if (samples == 1) samples = 0;
@@ -275,15 +335,15 @@ void Device::Impl::BindTarget() {
     boundTarget = t;
   }
   if (t == nullptr) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BindFramebuffer(0);
     return;
   }
   if (t->framebuffer_ == 0) {
     glGenFramebuffers(1, &t->framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer_);
+    BindFramebuffer(t->framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->texture_->GlName(), 0);
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer_);
+    BindFramebuffer(t->framebuffer_);
   }
   // The depth-stencil is shared by every target no larger than itself with the same samples.
   const Surface* d = depth.get();
@@ -297,54 +357,71 @@ void Device::Impl::BindTarget() {
 }
 
 void Device::Impl::ApplyStates() {
+  using R = RenderState;
   const Viewport& v = viewport;
-  glViewport(v.x, v.y, v.width, v.height);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(v.x, v.y, v.width, v.height);
-  glDepthRange(v.minZ, v.maxZ);
-
-  if (Rs(RenderState::ZEnable)) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GlCompare(Rs(RenderState::ZFunc)));
-  } else {
-    glDisable(GL_DEPTH_TEST);
+  const Viewport& a = gl.viewport;
+  if (!gl.valid || v.x != a.x || v.y != a.y || v.width != a.width || v.height != a.height) {
+    glViewport(v.x, v.y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
   }
-  glDepthMask(Rs(RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
+  if (!gl.valid || v.minZ != a.minZ || v.maxZ != a.maxZ) glDepthRange(v.minZ, v.maxZ);
+  gl.viewport = v;
 
-  if (Rs(RenderState::AlphaBlendEnable)) {
-    glEnable(GL_BLEND);
-    glBlendEquation(GlBlendOp(Rs(RenderState::BlendOp)));
-    glBlendFunc(GlBlend(Rs(RenderState::SrcBlend)), GlBlend(Rs(RenderState::DestBlend)));
-  } else {
-    glDisable(GL_BLEND);
+  if (Changed({R::ZEnable, R::ZFunc})) {
+    if (Rs(R::ZEnable)) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GlCompare(Rs(R::ZFunc)));
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+  }
+  if (Changed({R::ZWriteEnable})) glDepthMask(Rs(R::ZWriteEnable) ? GL_TRUE : GL_FALSE);
+
+  if (Changed({R::AlphaBlendEnable, R::BlendOp, R::SrcBlend, R::DestBlend})) {
+    if (Rs(R::AlphaBlendEnable)) {
+      glEnable(GL_BLEND);
+      glBlendEquation(GlBlendOp(Rs(R::BlendOp)));
+      glBlendFunc(GlBlend(Rs(R::SrcBlend)), GlBlend(Rs(R::DestBlend)));
+    } else {
+      glDisable(GL_BLEND);
+    }
   }
 
-  if (Rs(RenderState::StencilEnable)) {
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GlCompare(Rs(RenderState::StencilFunc)), static_cast<GLint>(Rs(RenderState::StencilRef)),
-                  Rs(RenderState::StencilMask));
-    glStencilOp(GlStencilOp(Rs(RenderState::StencilFail)), GlStencilOp(Rs(RenderState::StencilZFail)),
-                GlStencilOp(Rs(RenderState::StencilPass)));
-  } else {
-    glDisable(GL_STENCIL_TEST);
+  if (Changed({R::StencilEnable, R::StencilFunc, R::StencilRef, R::StencilMask, R::StencilFail, R::StencilZFail,
+               R::StencilPass})) {
+    if (Rs(R::StencilEnable)) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GlCompare(Rs(R::StencilFunc)), static_cast<GLint>(Rs(R::StencilRef)), Rs(R::StencilMask));
+      glStencilOp(GlStencilOp(Rs(R::StencilFail)), GlStencilOp(Rs(R::StencilZFail)),
+                  GlStencilOp(Rs(R::StencilPass)));
+    } else {
+      glDisable(GL_STENCIL_TEST);
+    }
   }
-  glStencilMask(Rs(RenderState::StencilWriteMask));
+  if (Changed({R::StencilWriteMask})) glStencilMask(Rs(R::StencilWriteMask));
 
-  std::uint32_t cw = Rs(RenderState::ColourWriteEnable);
-  glColorMask((cw & ColourWriteRed) != 0, (cw & ColourWriteGreen) != 0, (cw & ColourWriteBlue) != 0,
-              (cw & ColourWriteAlpha) != 0);
-
-  std::uint32_t cull = Rs(RenderState::CullMode);
-  if (cull == CullClockwise || cull == CullCounterClockwise) {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // The kept (front) winding is the one not culled.
-    GLenum screenCw = kGlWindingOfScreenClockwise;
-    GLenum screenCcw = screenCw == GL_CCW ? GL_CW : GL_CCW;
-    glFrontFace(cull == CullClockwise ? screenCcw : screenCw);
-  } else {
-    glDisable(GL_CULL_FACE);
+  if (Changed({R::ColourWriteEnable})) {
+    std::uint32_t cw = Rs(R::ColourWriteEnable);
+    glColorMask((cw & ColourWriteRed) != 0, (cw & ColourWriteGreen) != 0, (cw & ColourWriteBlue) != 0,
+                (cw & ColourWriteAlpha) != 0);
   }
+
+  if (Changed({R::CullMode})) {
+    std::uint32_t cull = Rs(R::CullMode);
+    if (cull == CullClockwise || cull == CullCounterClockwise) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      // The kept (front) winding is the one not culled.
+      GLenum screenCw = kGlWindingOfScreenClockwise;
+      GLenum screenCcw = screenCw == GL_CCW ? GL_CW : GL_CCW;
+      glFrontFace(cull == CullClockwise ? screenCcw : screenCw);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+  }
+  gl.render = states.render;
+  gl.valid = true;
 }
 
 void Device::Impl::ApplyTextures() {
@@ -386,6 +463,11 @@ bool Device::Impl::PrepareDraw() {
     return false;
   }
   if (target == nullptr) return false;
+  if (seenMeshChanges != MeshBindingChanges()) {
+    seenMeshChanges = MeshBindingChanges();
+    gl.vertexArray = ~0u;
+  }
+  if (seenDeletions != TextureDeletionCount()) ForgetTextureBindings();
   BindTarget();
   ApplyStates();
   ApplyTextures();
@@ -393,21 +475,131 @@ bool Device::Impl::PrepareDraw() {
   if (alphaFunc == CompareAlways) alphaFunc = 0;
   float alphaRef = static_cast<float>(Rs(RenderState::AlphaRef) & 0xFF);
   if (pass != nullptr) {
-    glUseProgram(pass->program);
-    if (pass->alphaFuncLocation >= 0) glUniform1i(pass->alphaFuncLocation, alphaFunc);
-    if (pass->alphaRefLocation >= 0) glUniform1f(pass->alphaRefLocation, alphaRef);
+    UseProgram(pass->program);
+    if (pass->alphaFuncLocation >= 0 && pass->appliedAlphaFunc != alphaFunc) {
+      glUniform1i(pass->alphaFuncLocation, alphaFunc);
+      pass->appliedAlphaFunc = alphaFunc;
+    }
+    if (pass->alphaRefLocation >= 0 && pass->appliedAlphaRef != alphaRef) {
+      glUniform1f(pass->alphaRefLocation, alphaRef);
+      pass->appliedAlphaRef = alphaRef;
+    }
     return true;
   }
-  glUseProgram(fixedProgram);
+  UseProgram(fixedProgram);
   Matrix wvp = transforms[0] * transforms[1] * transforms[2];
-  glUniformMatrix4fv(fixedWvp, 1, GL_FALSE, wvp.Data());
-  glUniform1i(fixedTexture, 0);
+  if (!fixedWvpKnown || !(wvp == fixedWvpValue)) {
+    glUniformMatrix4fv(fixedWvp, 1, GL_FALSE, wvp.Data());
+    fixedWvpValue = wvp;
+    fixedWvpKnown = true;
+  }
   const auto* st = states.stage[0];
-  glUniform3i(fixedColourStage, static_cast<GLint>(st[0]), static_cast<GLint>(st[1]), static_cast<GLint>(st[2]));
-  glUniform3i(fixedAlphaStage, static_cast<GLint>(st[3]), static_cast<GLint>(st[4]), static_cast<GLint>(st[5]));
-  glUniform1i(fixedAlphaFunc, alphaFunc);
-  glUniform1f(fixedAlphaRef, alphaRef);
+  if (!std::equal(st, st + 6, fixedStageValue)) {
+    glUniform3i(fixedColourStage, static_cast<GLint>(st[0]), static_cast<GLint>(st[1]), static_cast<GLint>(st[2]));
+    glUniform3i(fixedAlphaStage, static_cast<GLint>(st[3]), static_cast<GLint>(st[4]), static_cast<GLint>(st[5]));
+    std::copy(st, st + 6, fixedStageValue);
+  }
+  if (fixedAlphaFuncValue != alphaFunc) {
+    glUniform1i(fixedAlphaFunc, alphaFunc);
+    fixedAlphaFuncValue = alphaFunc;
+  }
+  if (fixedAlphaRefValue != alphaRef) {
+    glUniform1f(fixedAlphaRef, alphaRef);
+    fixedAlphaRefValue = alphaRef;
+  }
   return true;
+}
+
+void Device::Impl::CreateStream(std::size_t capacity) {
+  for (auto& f : streamFences) {
+    if (f != nullptr) glDeleteSync(f);
+    f = nullptr;
+  }
+  if (streamBuffer != 0) {
+    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
+    if (streamMapped != nullptr) glUnmapBuffer(GL_ARRAY_BUFFER);
+    glDeleteBuffers(1, &streamBuffer);
+  }
+  streamMapped = nullptr;
+  streamCapacity = capacity;
+  streamOffset = 0;
+  glGenBuffers(1, &streamBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
+  if (persistentStream) {
+    const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+    glBufferStorage(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, flags);
+    streamMapped = static_cast<std::uint8_t*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(capacity), flags));
+    if (streamMapped == nullptr) {
+      persistentStream = false;
+      glDeleteBuffers(1, &streamBuffer);
+      glGenBuffers(1, &streamBuffer);
+      glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
+    }
+  }
+  if (streamMapped == nullptr)
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  // Both vertex layouts read the stream from offset 0; a draw picks its first vertex.
+  const struct {
+    unsigned* vao;
+    GLsizei stride;
+    bool tex;
+  } layouts[] = {{&vaoColour, 16, false}, {&vaoColourTex, 24, true}};
+  for (const auto& l : layouts) {
+    if (*l.vao == 0) glGenVertexArrays(1, l.vao);
+    glBindVertexArray(*l.vao);
+    glEnableVertexAttribArray(kAttribPosition);
+    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, l.stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(kAttribColour);
+    glVertexAttribPointer(kAttribColour, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, l.stride, reinterpret_cast<void*>(12));
+    if (l.tex) {
+      glEnableVertexAttribArray(kAttribTexCoord0);
+      glVertexAttribPointer(kAttribTexCoord0, 2, GL_FLOAT, GL_FALSE, l.stride, reinterpret_cast<void*>(16));
+    }
+  }
+  glBindVertexArray(0);
+  gl.vertexArray = 0;
+}
+
+std::size_t Device::Impl::StreamReserve(std::size_t bytes, std::size_t stride) {
+  std::size_t offset = (streamOffset + stride - 1) / stride * stride;
+  if (streamMapped == nullptr) {
+    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
+    if (offset + bytes > streamCapacity) {
+      // Start a fresh store (the driver keeps the old one for draws still in flight).
+      if (bytes > streamCapacity) streamCapacity = std::max(streamCapacity * 2, bytes);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity), nullptr, GL_STREAM_DRAW);
+      offset = 0;
+    }
+    streamOffset = offset + bytes;
+    return offset;
+  }
+  const std::size_t quarter = streamCapacity / 4;
+  if (bytes > quarter) {
+    // Rare: more than a quarter at once. Wait for the GPU, then use the ring from its start.
+    glFinish();
+    if (bytes > streamCapacity) CreateStream(std::max(streamCapacity * 2, bytes * 4));
+    for (auto& f : streamFences) {
+      if (f != nullptr) glDeleteSync(f);
+      f = nullptr;
+    }
+    streamOffset = bytes;
+    return 0;
+  }
+  if (offset + bytes > streamCapacity) offset = 0;
+  // Leaving a quarter fences it; entering one waits until the GPU has read what it held.
+  std::size_t q = streamOffset == 0 ? 3 : (streamOffset - 1) / quarter;
+  const std::size_t last = (offset + bytes - 1) / quarter;
+  while (q != last) {
+    if (streamFences[q] == nullptr) streamFences[q] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    q = (q + 1) % 4;
+    if (streamFences[q] != nullptr) {
+      while (glClientWaitSync(streamFences[q], GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000) == GL_TIMEOUT_EXPIRED) {}
+      glDeleteSync(streamFences[q]);
+      streamFences[q] = nullptr;
+    }
+  }
+  streamOffset = offset + bytes;
+  return offset;
 }
 
 // Binds a framebuffer to read the surface's colour from (resolving a multisampled back buffer).
@@ -427,6 +619,7 @@ unsigned Device::Impl::ReadFramebuffer(const Surface& s) {
     fb = resolveFramebuffer;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fb);
+  ForgetGlState();
   return fb;
 }
 
@@ -443,7 +636,13 @@ Device::~Device() {
   if (d.fixedProgram != 0) glDeleteProgram(d.fixedProgram);
   if (d.whiteTexture != 0) glDeleteTextures(1, &d.whiteTexture);
   glDeleteSamplers(kTextureUnits, d.samplers);
-  if (d.streamBuffer != 0) glDeleteBuffers(1, &d.streamBuffer);
+  for (auto& f : d.streamFences)
+    if (f != nullptr) glDeleteSync(f);
+  if (d.streamBuffer != 0) {
+    glBindBuffer(GL_ARRAY_BUFFER, d.streamBuffer);
+    if (d.streamMapped != nullptr) glUnmapBuffer(GL_ARRAY_BUFFER);
+    glDeleteBuffers(1, &d.streamBuffer);
+  }
   if (d.vaoColour != 0) glDeleteVertexArrays(1, &d.vaoColour);
   if (d.vaoColourTex != 0) glDeleteVertexArrays(1, &d.vaoColourTex);
 }
@@ -503,25 +702,13 @@ std::unique_ptr<Device> Device::Create(const PresentParams& params) {
   }
   d.ForgetTextureBindings();
 
-  glGenBuffers(1, &d.streamBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, d.streamBuffer);
-  d.streamCapacity = 64 * 1024;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.streamCapacity), nullptr, GL_STREAM_DRAW);
-  glGenVertexArrays(1, &d.vaoColour);
-  glBindVertexArray(d.vaoColour);
-  glEnableVertexAttribArray(kAttribPosition);
-  glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(kAttribColour);
-  glVertexAttribPointer(kAttribColour, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 16, reinterpret_cast<void*>(12));
-  glGenVertexArrays(1, &d.vaoColourTex);
-  glBindVertexArray(d.vaoColourTex);
-  glEnableVertexAttribArray(kAttribPosition);
-  glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(kAttribColour);
-  glVertexAttribPointer(kAttribColour, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 24, reinterpret_cast<void*>(12));
-  glEnableVertexAttribArray(kAttribTexCoord0);
-  glVertexAttribPointer(kAttribTexCoord0, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(16));
-  glBindVertexArray(0);
+  bool bufferStorage = major * 10 + minor >= 44;
+  for (GLint i = 0; i < extensions && !bufferStorage; ++i) {
+    const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (e != nullptr && std::strcmp(e, "GL_ARB_buffer_storage") == 0) bufferStorage = true;
+  }
+  d.persistentStream = bufferStorage && std::getenv("PELLORY_GL_NO_PERSISTENT_STREAM") == nullptr;
+  d.CreateStream(4 * 1024 * 1024);
   // Inputs a vertex layout does not carry read these values.
   glVertexAttrib4f(kAttribColour, 1, 1, 1, 1);
   glVertexAttrib3f(kAttribNormal, 0, 0, -1);
@@ -573,6 +760,7 @@ void Device::Present() {
     // Row 0 of the back buffer is the top of the picture; the window's row 0 is its bottom.
     glBlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT, (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    d.ForgetGlState();
   }
   if (d.swap) d.swap();
 }
@@ -714,6 +902,7 @@ void Device::SetTexture(int unit, Texture* texture) {
 bool Device::Clear(std::uint32_t flags, Colour colour, float z, std::uint32_t stencil) {
   Impl& d = *impl_;
   if (d.target == nullptr) return false;
+  if (d.seenDeletions != TextureDeletionCount()) d.ForgetTextureBindings();
   d.BindTarget();
   const Viewport& v = d.viewport;
   glViewport(v.x, v.y, v.width, v.height);
@@ -737,6 +926,14 @@ bool Device::Clear(std::uint32_t flags, Colour colour, float z, std::uint32_t st
     bits |= GL_STENCIL_BUFFER_BIT;
   }
   if (bits != 0) glClear(bits);
+  // The clear left GL's viewport and scissor on the viewport and forced the write masks on.
+  d.gl.viewport.x = v.x;
+  d.gl.viewport.y = v.y;
+  d.gl.viewport.width = v.width;
+  d.gl.viewport.height = v.height;
+  if (flags & ClearTarget) d.gl.render[static_cast<int>(RenderState::ColourWriteEnable)] = ~0u;
+  if (flags & ClearDepth) d.gl.render[static_cast<int>(RenderState::ZWriteEnable)] = ~0u;
+  if (flags & ClearStencil) d.gl.render[static_cast<int>(RenderState::StencilWriteMask)] = ~0u - 1;
   return true;
 }
 
@@ -748,23 +945,21 @@ void Device::DrawFromMemory(PrimitiveType type, int primitiveCount, const void* 
   std::size_t stride = format == VertexFormat::PositionColour ? 16 : 24;
   int count = VertexCount(type, primitiveCount);
   std::size_t bytes = stride * static_cast<std::size_t>(count);
-  glBindBuffer(GL_ARRAY_BUFFER, d.streamBuffer);
-  std::size_t offset = (d.streamOffset + stride - 1) / stride * stride;
-  if (offset + bytes > d.streamCapacity) {
-    // Start a fresh store (the driver keeps the old one for draws still in flight).
-    if (bytes > d.streamCapacity) d.streamCapacity = std::max(d.streamCapacity * 2, bytes);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.streamCapacity), nullptr, GL_STREAM_DRAW);
-    offset = 0;
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), vertices);
-  d.streamOffset = offset + bytes;
-  // Inputs the layout does not carry read fixed values (set again at each draw: GL leaves a
-  // generic value undefined once an array fed that input).
-  glVertexAttrib3f(kAttribNormal, 0, 0, -1);
-  if (format == VertexFormat::PositionColour) glVertexAttrib2f(kAttribTexCoord0, 0, 0);
-  glBindVertexArray(format == VertexFormat::PositionColour ? d.vaoColour : d.vaoColourTex);
+  std::size_t offset = d.StreamReserve(bytes, stride);
+  if (d.streamMapped != nullptr)
+    std::memcpy(d.streamMapped + offset, vertices, bytes);
+  else
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), vertices);
+  // Inputs the layout does not carry read fixed values. GL leaves a generic value undefined
+  // once an array fed that input: set again after a mesh (normal, texture coordinate) or a
+  // textured draw (texture coordinate) used it.
+  if (d.genericsStale) glVertexAttrib3f(kAttribNormal, 0, 0, -1);
+  if (format == VertexFormat::PositionColour && (d.genericsStale || d.lastFormat != format))
+    glVertexAttrib2f(kAttribTexCoord0, 0, 0);
+  d.genericsStale = false;
+  d.lastFormat = format;
+  d.BindVertexArray(format == VertexFormat::PositionColour ? d.vaoColour : d.vaoColourTex);
   glDrawArrays(GlPrimitive(type), static_cast<GLint>(offset / stride), count);
-  glBindVertexArray(0);
 }
 
 void Device::DrawIndexed(unsigned vertexArray, int indexCount, std::size_t indexByteOffset) {
@@ -773,9 +968,9 @@ void Device::DrawIndexed(unsigned vertexArray, int indexCount, std::size_t index
   if (!d.PrepareDraw()) return;
   ++d.statistics.drawCalls;
   glVertexAttrib4f(kAttribColour, 1, 1, 1, 1);  // meshes carry no colour
-  glBindVertexArray(vertexArray);
+  d.BindVertexArray(vertexArray);
   glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<const void*>(indexByteOffset));
-  glBindVertexArray(0);
+  d.genericsStale = true;
 }
 
 void Device::DrawPixelQuad(Texture& texture, float x0, float y0, float x1, float y1, Colour colour) {
@@ -830,6 +1025,8 @@ unsigned Device::BuildProgram(const std::string& vertexBody, const std::string& 
 void Device::DeleteProgram(unsigned program) {
   if (program != 0) glDeleteProgram(program);
 }
+
+void Device::UseProgram(unsigned program) { impl_->UseProgram(program); }
 
 void Device::SetPassProgram(PassProgram* pass) {
   if (pass != nullptr && pass->program != 0 && pass->alphaFuncLocation < 0) {

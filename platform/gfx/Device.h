@@ -43,6 +43,8 @@ struct PassProgram {
   int alphaRefLocation = -1;
   std::string effectName;  // for the one log line of skipped draws
   bool skipLogged = false;
+  int appliedAlphaFunc = -1;      // the alpha-test uniforms as last uploaded
+  float appliedAlphaRef = -1.0f;
 };
 
 class Device {
@@ -122,6 +124,9 @@ public:
   unsigned BuildProgram(const std::string& vertexBody, const std::string& fragmentBody,
                         std::string* log, int vertexLine = 1, int fragmentLine = 1);
   void DeleteProgram(unsigned program);
+  // Makes the program current in GL (effects set their uniforms through it); the device keeps
+  // track of the current program, so every glUseProgram of the layer goes through here.
+  void UseProgram(unsigned program);
   // While set, draws use this pass's program instead of the fixed pipeline.
   void SetPassProgram(PassProgram* pass);
   PassProgram* GetPassProgram() const;

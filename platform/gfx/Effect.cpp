@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <unordered_map>
@@ -398,14 +399,14 @@ bool Effect::Impl::Build(const FileSource& src, std::string* errors) {
     for (auto& p : t.passes) {
       p.locations.assign(params.size(), -1);
       p.uploaded.assign(params.size(), 0);
-      glUseProgram(p.program.program);
+      device->UseProgram(p.program.program);
       for (std::size_t i = 0; i < params.size(); ++i) {
         p.locations[i] = glGetUniformLocation(p.program.program, params[i].name.c_str());
         if (params[i].isSampler && p.locations[i] >= 0) glUniform1i(p.locations[i], std::max(0, params[i].unit));
       }
     }
   }
-  glUseProgram(0);
+  device->UseProgram(0);
   for (const auto& p : params)
     if (p.isSampler && p.unit < 0) {
       if (errors != nullptr) *errors = "sampler " + p.name + " has no texture line (texture " + p.name + " <unit>)";
@@ -534,8 +535,9 @@ bool Effect::BeginPass(unsigned pass) {
   for (const auto& [state, value] : p.states) d.device->SetRenderState(state, value);
   for (const auto& [unit, state, value] : p.samplers) d.device->SetSamplerState(unit, state, value);
   d.device->SetPassProgram(&p.program);
-  glUseProgram(p.program.program);
-  d.Upload(p, true);
+  d.device->UseProgram(p.program.program);
+  // Uniform values live in the pass's program: only what changed since it last ran goes up.
+  d.Upload(p, false);
   d.ApplyTextures(true);
   return true;
 }
@@ -544,7 +546,7 @@ void Effect::CommitChanges() {
   Impl& d = *impl_;
   if (!d.valid || d.activePass < 0) return;
   CompiledPass& p = d.techniques[static_cast<std::size_t>(d.technique)].passes[static_cast<std::size_t>(d.activePass)];
-  glUseProgram(p.program.program);
+  d.device->UseProgram(p.program.program);
   d.Upload(p, false);
   d.ApplyTextures(false);
 }
@@ -570,14 +572,21 @@ bool Effect::HasParameter(std::string_view name) const { return impl_->Find(name
 bool Effect::SetFloatArray(std::string_view name, const float* values, int count) {
   Parameter* p = impl_->Find(name);
   if (p == nullptr || p->isSampler || values == nullptr || count < 0) return false;
+  bool changed = false;
   if (p->isInt) {
     std::size_t n = std::min(p->ints.size(), static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < n; ++i) p->ints[i] = static_cast<int>(values[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+      const int v = static_cast<int>(values[i]);
+      changed = changed || p->ints[i] != v;
+      p->ints[i] = v;
+    }
   } else {
     std::size_t n = std::min(p->floats.size(), static_cast<std::size_t>(count));
-    std::copy(values, values + n, p->floats.begin());
+    // Bitwise, so that -0.0 and NaN payloads count as changes too.
+    changed = std::memcmp(p->floats.data(), values, n * sizeof(float)) != 0;
+    if (changed) std::copy(values, values + n, p->floats.begin());
   }
-  ++p->version;
+  if (changed) ++p->version;
   return true;
 }
 
@@ -593,6 +602,7 @@ bool Effect::SetFloat(std::string_view name, float f) { return SetFloatArray(nam
 bool Effect::SetInt(std::string_view name, int i) {
   Parameter* p = impl_->Find(name);
   if (p == nullptr || p->isSampler) return false;
+  if (p->isInt ? p->ints[0] == i : p->floats[0] == static_cast<float>(i)) return true;
   if (p->isInt) p->ints[0] = i; else p->floats[0] = static_cast<float>(i);
   ++p->version;
   return true;

@@ -12,6 +12,9 @@
 #include "platform/os/ReadFile.h"
 
 namespace gfx {
+namespace {
+unsigned g_bindingChanges = 0;
+}  // namespace
 
 std::unique_ptr<Mesh> Mesh::LoadX(std::string_view path, std::vector<Material>* materials, std::string* error) {
   if (materials != nullptr) materials->clear();
@@ -58,10 +61,14 @@ std::unique_ptr<Mesh> Mesh::LoadX(std::string_view path, std::vector<Material>* 
   glVertexAttribPointer(kAttribTexCoord0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  ++g_bindingChanges;
   return mesh;
 }
 
+unsigned MeshBindingChanges() { return g_bindingChanges; }
+
 Mesh::~Mesh() {
+  ++g_bindingChanges;
   if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
   if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);

@@ -21,6 +21,10 @@ struct RayHit {
   float distance = 0;      // in units of the ray direction's length
 };
 
+// Counts mesh creations and deletions, which change GL's vertex-array and buffer bindings
+// behind the device's back (the device then forgets what it had bound).
+unsigned MeshBindingChanges();
+
 class Mesh {
 public:
   // Loads the file (a program path). Null with the reason in `error` when it cannot be read or

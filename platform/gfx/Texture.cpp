@@ -29,7 +29,10 @@ std::shared_ptr<Surface> Texture::GetSurface() {
 }
 
 Surface::~Surface() {
-  if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
+  if (framebuffer_ != 0) {
+    glDeleteFramebuffers(1, &framebuffer_);
+    ++g_deletions;  // a bound framebuffer that goes falls back to none
+  }
   if (renderbuffer_ != 0) glDeleteRenderbuffers(1, &renderbuffer_);
 }
 

@@ -11,8 +11,8 @@ namespace gfx {
 
 class Surface;
 
-// Counts deleted textures (GL unbinds a texture everywhere when it is deleted, so binding
-// caches must be dropped when this changes).
+// Counts deleted textures and framebuffers (GL unbinds them everywhere when they are deleted,
+// so binding caches must be dropped when this changes).
 unsigned TextureDeletionCount();
 
 class Texture : public std::enable_shared_from_this<Texture> {

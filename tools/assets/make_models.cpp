@@ -79,8 +79,9 @@ void MakeShapes() {
   box.materials[0] = Mat(1, 1, 1, 10);
   Save("box_for_hittest.x", box);
 
-  // The dome is drawn scaled by 20, so its radius of 4 puts it 80 units out.
-  Mesh sky = Sphere(4, 48, 24, SphereUv::LongitudeLatitude, true);
+  // The dome is drawn scaled by 20, so its radius of 4 puts it 80 units out. Its sky gradient
+  // is worked out per vertex: rings every 3.75 degrees keep the horizon's haze smooth.
+  Mesh sky = Sphere(4, 48, 48, SphereUv::LongitudeLatitude, true);
   sky.materials[0] = Mat(1, 1, 1, 0);
   Save("sky_sphere.x", sky, 0, 0);
 }

@@ -4,9 +4,12 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
+#include <string>
 #include <vector>
 
 #include "engine/graphics/CImage.h"
+#include "platform/gfx/Effect.h"
 #include "platform/gfx/Device.h"
 #include "tests/support/GlContext.h"
 
@@ -55,5 +58,108 @@ void BM_DrawImageCopy(benchmark::State& state) {
   Vantor::CFont::SetDevice(nullptr);
 }
 BENCHMARK(BM_DrawImageCopy);
+
+}  // namespace
+
+namespace {
+
+// Runs `draw` (given the draw's number) kBatch times per iteration and times the calling thread
+// only: the GL queue is drained after the timing. Counter us_per_draw.
+template <class Draw>
+void TimeDraws(benchmark::State& state, Draw draw) {
+  constexpr int kBatch = 1000;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatch; ++i) draw(i);
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += t;
+    state.SetIterationTime(t);
+    glFinish();  // the rasteriser's share stays out of the calling thread's time
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  state.counters["us_per_draw"] = seconds * 1e6 / (static_cast<double>(state.iterations()) * kBatch);
+}
+
+// The calling thread's cost of one small draw (a 4-vertex fan into a 64x64 corner, so the
+// rasteriser threads have next to nothing to do); the GL queue is drained outside the timing.
+void BM_SmallDrawFromMemory(benchmark::State& state) {
+  Bench b;
+  if (!b.device) {
+    state.SkipWithError("no device");
+    return;
+  }
+  b.device->SetRenderState(gfx::RenderState::ZEnable, 0);
+  b.device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+  b.device->SetRenderState(gfx::RenderState::SrcBlend, gfx::BlendSrcAlpha);
+  b.device->SetRenderState(gfx::RenderState::DestBlend, gfx::BlendInvSrcAlpha);
+  gfx::Viewport v{0, 0, 64, 64, 0, 1};
+  b.device->SetViewport(v);
+  gfx::VertexPositionColourTex q[4] = {{1, -1, 0, 0x80FFFFFF, 1, 1}, {-1, -1, 0, 0x80FFFFFF, 0, 1},
+                                       {-1, 1, 0, 0x80FFFFFF, 0, 0}, {1, 1, 0, 0x80FFFFFF, 1, 0}};
+  TimeDraws(state, [&](int i) {
+    q[0].x = 1.0f - (i & 7) * 0.01f;  // new vertices every draw, as the puffs have
+    b.device->SetTransform(gfx::TransformKind::World, gfx::Translation(0, (i & 3) * 0.01f, 0));
+    b.device->DrawFromMemory(gfx::PrimitiveType::TriangleFan, 2, q, gfx::VertexFormat::PositionColourTex);
+  });
+}
+BENCHMARK(BM_SmallDrawFromMemory)->UseManualTime();
+
+const char kPuffEffect[] =
+    "texture SrcTex 0\n"
+    "common\nuniform mat4 mWVP;\nuniform mat4 mWV;\nuniform float g_FogNear;\nuniform float g_FogFar;\n"
+    "uniform vec4 g_FogCol;\nend\n"
+    "technique TShader\npass 0\nstate ColourWriteEnable 7\nstate CullMode None\nsampler 0 Linear Clamp\n"
+    "vertex\nout vec2 vTex;\nout vec4 vColour;\nout float vFog;\n"
+    "void main() { gl_Position = mWVP * vec4(inPosition, 1.0); float d = (mWV * vec4(inPosition, 1.0)).z;\n"
+    "vFog = clamp((g_FogFar - d) / (g_FogFar - g_FogNear + 1e-3), 0.0, 1.0); vTex = inTexCoord0; vColour = inColour; }\n"
+    "end\nfragment\nuniform sampler2D SrcTex;\nin vec2 vTex;\nin vec4 vColour;\nin float vFog;\n"
+    "void main() { vec4 t = texture(SrcTex, vTex); outColour = vec4(mix(g_FogCol.rgb, t.rgb * vColour.rgb, vFog), t.a); }\n"
+    "end\n";
+
+// One small draw through an effect as a cloud puff makes it: technique, begin, pass, two matrices,
+// two floats, a vector and a texture set by name, commit, draw, end.
+void BM_SmallEffectDraw(benchmark::State& state) {
+  Bench b;
+  if (!b.device) {
+    state.SkipWithError("no device");
+    return;
+  }
+  std::string errors;
+  auto effect = gfx::Effect::FromText(*b.device, kPuffEffect, "puff", "bench", &errors);
+  auto texture = b.device->CreateTexture(64, 64, gfx::Format::Rgba8);
+  if (!effect || !effect->Valid() || !texture) {
+    state.SkipWithError(("effect: " + errors).c_str());
+    return;
+  }
+  b.device->SetViewport(gfx::Viewport{0, 0, 64, 64, 0, 1});
+  gfx::VertexPositionColourTex q[4] = {{1, -1, 0, 0x80FFFFFF, 1, 1}, {-1, -1, 0, 0x80FFFFFF, 0, 1},
+                                       {-1, 1, 0, 0x80FFFFFF, 0, 0}, {1, 1, 0, 0x80FFFFFF, 1, 0}};
+  TimeDraws(state, [&](int i) {
+    const gfx::Matrix world = gfx::Translation(0, (i & 3) * 0.01f, 0);
+    b.device->SetRenderState(gfx::RenderState::ZEnable, 1);
+    b.device->SetRenderState(gfx::RenderState::ZWriteEnable, 0);
+    b.device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+    b.device->SetRenderState(gfx::RenderState::SrcBlend, gfx::BlendSrcAlpha);
+    b.device->SetRenderState(gfx::RenderState::DestBlend, gfx::BlendInvSrcAlpha);
+    b.device->SetTransform(gfx::TransformKind::World, world);
+    b.device->SetTexture(0, texture.get());
+    effect->SetTechnique("TShader");
+    unsigned passes = 0;
+    effect->Begin(&passes, 0);
+    effect->BeginPass(0);
+    effect->SetMatrix("mWVP", world);
+    effect->SetMatrix("mWV", world);
+    effect->SetFloat("g_FogNear", 25);
+    effect->SetFloat("g_FogFar", 10);
+    effect->SetVector("g_FogCol", {0.15f, 0.47f, 0.92f, 1});
+    effect->SetTexture("SrcTex", texture.get());
+    effect->CommitChanges();
+    b.device->DrawFromMemory(gfx::PrimitiveType::TriangleFan, 2, q, gfx::VertexFormat::PositionColourTex);
+    effect->EndPass();
+    effect->End();
+  });
+}
+BENCHMARK(BM_SmallEffectDraw)->UseManualTime();
 
 }  // namespace

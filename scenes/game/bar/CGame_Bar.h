@@ -9,6 +9,7 @@
 #include "engine/math/Vec2d.h"
 #include "engine/task/ITask.h"
 #include "platform/gfx/Math.h"
+#include "scenes/game/IGame_PassDrawable.h"
 
 class CDrawContext;
 class CUpdateContext;
@@ -29,7 +30,7 @@ public:
   float captionHeight = 1.0f;  // world units
 };
 
-class CGame_Bar : public Vantor::Task::ITask {
+class CGame_Bar : public Vantor::Task::ITask, public IGame_PassDrawable {
 public:
   static constexpr int kTypeId = 118;
   static constexpr int kMaxFrame = 1000;
@@ -51,9 +52,9 @@ public:
   // Runs the push script with the scene's runner; nothing when the script is empty.
   void RunPushScript(ISceneScriptExecuter* executer, const CUpdateContext* ctx);
   // The caption through the draw context's mesh font, centred on position + captionOffset.
-  void DrawCaption(const CDrawContext* ctx);
+  void DrawCaption(const CDrawContext* ctx) override;
   // The glare of a selected or fading bar through "Game_Bar_Glare".
-  void DrawGlare(const CDrawContext* ctx);
+  void DrawGlare(const CDrawContext* ctx) override;
   // The glare power of the current state and frame; none while unselected.
   std::optional<float> GlarePower() const;
 

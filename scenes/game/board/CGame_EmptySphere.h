@@ -25,7 +25,7 @@ public:
   void SetPosition(float x, float y, float z) override { position_ = {x, y, z}; }
 
   // The glare contribution: model "sphere" through "GameMain_EmptySphere_Glare" with GlarePower.
-  void DrawGlare(const CDrawContext* ctx);
+  void DrawGlare(const CDrawContext* ctx) override;
   // The glare power of the current frame; none for kinds without a glare (0, and any kind
   // without a duration, which has no frame count to fade by).
   std::optional<float> GlarePower() const;

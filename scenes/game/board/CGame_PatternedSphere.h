@@ -31,10 +31,10 @@ public:
   // Kinds 0 to 4 restart the frame count with their duration; other kinds change only the kind.
   void SetKind(int kind);
   // As Draw, with the glare pass (3) in front.
-  void DrawGlare(const CDrawContext* ctx);
+  void DrawGlare(const CDrawContext* ctx) override;
   // The additive flash of a put, flipped or winning chip (model "sphere", pass 2). Leaves
   // additive blending on.
-  void DrawFlash(const CDrawContext* ctx);
+  void DrawFlash(const CDrawContext* ctx) override;
 
   // The glare power of the current frame (twice the empty sphere's), none when it glares not.
   std::optional<float> GlarePower() const;

@@ -6,6 +6,7 @@
 
 #include "engine/math/Vec2d.h"
 #include "engine/task/ITask.h"
+#include "scenes/game/IGame_PassDrawable.h"
 #include "platform/gfx/Math.h"
 
 class CDrawContext;
@@ -16,7 +17,7 @@ class CImage;
 
 class IGame_SphereCreateInfo : public Vantor::Task::ITaskCreateInfo {};
 
-class IGame_Sphere : public Vantor::Task::ITask {
+class IGame_Sphere : public Vantor::Task::ITask, public IGame_PassDrawable {
 public:
   explicit IGame_Sphere(const IGame_SphereCreateInfo& info) : ITask(info) {}
   void Finalize(void*) override {}

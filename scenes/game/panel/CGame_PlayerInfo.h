@@ -7,6 +7,7 @@
 
 #include "engine/task/ITask.h"
 #include "platform/gfx/Math.h"
+#include "scenes/game/IGame_PassDrawable.h"
 
 class CDrawContext;
 class CGame_Rotator_FlipPlate;
@@ -20,7 +21,7 @@ public:
   int count = 0;  // chips shown
 };
 
-class CGame_PlayerInfo : public Vantor::Task::ITask {
+class CGame_PlayerInfo : public Vantor::Task::ITask, public IGame_PassDrawable {
 public:
   static constexpr int kTypeId = 116;
 
@@ -35,7 +36,7 @@ public:
 
   // The same picture without touching the alpha test, colour writes or stencil (a shadow
   // silhouette).
-  void DrawShadow(const CDrawContext* ctx);
+  void DrawShadow(const CDrawContext* ctx) override;
 
   void SetCount(int count) { count_ = count; }
   int GetCount() const { return count_; }
@@ -67,7 +68,7 @@ public:
   gfx::Vec3 scale{1, 1, 1};
 };
 
-class CGame_PlayerInfo_Plate : public Vantor::Task::ITask {
+class CGame_PlayerInfo_Plate : public Vantor::Task::ITask, public IGame_PassDrawable {
 public:
   static constexpr int kTypeId = 117;
   static constexpr int kGlareFrames = 10;
@@ -87,7 +88,7 @@ public:
   // without one, unrotated.
   void SetMode(int mode);
   // Pass 1: a glare fading from 1.0 to 0.1 over the ten updates after each mode change.
-  void DrawGlare(const CDrawContext* ctx);
+  void DrawGlare(const CDrawContext* ctx) override;
   float GlareLevel() const;
 
   int GetMode() const { return mode_; }

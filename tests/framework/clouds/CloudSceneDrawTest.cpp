@@ -30,6 +30,22 @@ TEST_F(CloudSceneDraw, TheTitleBackgroundAfterFiveHundredTicks) {
   const auto rgba = device->ReadPixels(*target->GetSurface());
   gfx::ImageData frame{640, 480, rgba};
   EXPECT_TRUE(testsupport::MatchesGolden(frame, "framework/golden/cloud_background.png"));
+  // What the picture must show whatever the details: an opaque blue sky at the top, opaque blue
+  // water at the bottom, and light clouds in between (the sky is far darker in red).
+  testsupport::PixelView pixels(*device, *target->GetSurface());
+  for (int y : {10, 470}) {
+    const Rgba c = pixels.At(320, y);
+    EXPECT_EQ(c.a, 255) << y;
+    EXPECT_GT(c.b, c.g) << y;
+    EXPECT_GT(c.g, c.r) << y;
+  }
+  int white = 0;
+  for (int y = 150; y < 300; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const Rgba c = pixels.At(x, y);
+      white += c.r > 160 && c.g > 160 && c.b > 160;
+    }
+  EXPECT_GT(white, 1500) << "cloud pixels";
 }
 
 }  // namespace
