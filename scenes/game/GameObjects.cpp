@@ -43,7 +43,7 @@ float CaptionDepth() {
   return static_cast<float>(k * -21.0 / 400.0 * 1.333);
 }
 
-void AddBar(const CUpdateContext* ctx, double x, const char* pushScript, const char* caption) {
+CGame_Bar* AddBar(const CUpdateContext* ctx, double x, const char* pushScript, const char* caption) {
   static const float captionDepth = CaptionDepth();
   auto info = std::make_unique<CGame_BarCreateInfo>();
   info->position = At(x, kBarY);
@@ -54,7 +54,9 @@ void AddBar(const CUpdateContext* ctx, double x, const char* pushScript, const c
   info->captionOffset = {0.0f, 0.0f, captionDepth};
   info->caption = caption;
   info->captionHeight = static_cast<float>(kCaptionHeight);
-  ctx->taskManager->AddTask(new CGame_Bar(*info));
+  auto* bar = new CGame_Bar(*info);
+  ctx->taskManager->AddTask(bar);
+  return bar;
 }
 
 CGame_PlayerInfo* AddPanel(const CUpdateContext* ctx, int side, const std::string& name) {
@@ -95,8 +97,7 @@ void CreateObjects(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>* clou
   made.redPlate = AddPlate(&copy, 0);
   made.yellowPanel = AddPanel(&copy, 1, game != nullptr ? game->playerNameYellow : std::string());
   made.yellowPlate = AddPlate(&copy, 1);
-  AddBar(&copy, -kBarSideX, "scripts\\game\\s_push_quit.lua", "Quit");
-  made.quitBar = static_cast<CGame_Bar*>(ctx->taskManager->GetTask(ctx->taskManager->GetTaskCount() - 1));
+  made.quitBar = AddBar(&copy, -kBarSideX, "scripts\\game\\s_push_quit.lua", "Quit");
   auto boardInfo = std::make_unique<CGame_BoardCreateInfo>();
   boardInfo->width = 8;
   boardInfo->height = 8;
