@@ -63,6 +63,11 @@ protected:
     for (int t = 0; t < 10 && Game() == nullptr; ++t) h.Tick(1);
   }
 
+  // Long games run their logic without drawing: a device that reports itself lost draws nothing
+  // while the loop's updates go on. Drawing comes back, after one device reset, with Resume.
+  void PauseDrawing() { h.Device()->SimulateLoss(1 << 30); }
+  void ResumeDrawing() { h.Device()->SimulateLoss(0); }
+
   CScene_Game* Game() const { return dynamic_cast<CScene_Game*>(h.CurrentScene()); }
   std::string CurrentSceneName() const {
     IScene* scene = h.CurrentScene();

@@ -70,6 +70,7 @@ TEST_F(GameSceneTest, AClickOnNoLegalSphereMakesNoMove) {
 // records reach "Pellory.ini" when the program ends.
 TEST_F(GameSceneTest, AWholeGameByClicksAgainstTheComputerCountsItsRecord) {
   StartGame(HumanRedAgainstLevel1(), 160, 120, "[Record]\nNormalGame_PlayCount=4\nNormalGame_WinCount=1\n[Setting]\n");
+  PauseDrawing();
   int moves = 0;
   while (WaitForTurn(kChipRed, 2000)) {
     const CGame_Pos move = FirstLegal();
@@ -85,6 +86,7 @@ TEST_F(GameSceneTest, AWholeGameByClicksAgainstTheComputerCountsItsRecord) {
   EXPECT_EQ(h.Game()->winCount, winner == kChipRed ? 2 : 1);
 
   // The result: after 86 updates of the end agent the one-more bar stands beside Quit.
+  ResumeDrawing();
   h.Tick(100);
   int bars = 0;
   CTaskManager* tasks = Game()->GetTasks();
@@ -100,6 +102,7 @@ TEST_F(GameSceneTest, AWholeGameByClicksAgainstTheComputerCountsItsRecord) {
 // Two computers play a whole game by themselves; outside the demonstration it counts one play.
 TEST_F(GameSceneTest, TwoComputersPlayAWholeGame) {
   StartGame(TwoComputers(1, 2));
+  PauseDrawing();
   ASSERT_TRUE(WaitForEnd(6000)) << Log();
   EXPECT_EQ(Game()->GetRules()->CountChips(kChipRed) + Game()->GetRules()->CountChips(kChipYellow) > 4, true);
   EXPECT_EQ(h.Game()->playCount, 1);
@@ -114,6 +117,7 @@ TEST_F(GameSceneTest, TwoComputersPlayAWholeGame) {
 // Player 1 against player 2 on one machine counts nothing.
 TEST_F(GameSceneTest, TwoPlayersCountNoRecord) {
   StartGame(TwoPlayers());
+  PauseDrawing();
   int moves = 0;
   while (Game() != nullptr && !Game()->IsGameOver() && moves < 64) {
     if (!WaitForTurn(Game()->GetRules()->GetTurnChip(), 400)) break;
