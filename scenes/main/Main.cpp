@@ -2,6 +2,7 @@
 #include "framework/app/ProgramEntry.h"
 #include "framework/scene/CSceneManager.h"
 #include "scenes/copyright/CScene_Copyright.h"
+#include "scenes/game/CScene_Game.h"
 #include "scenes/title/CScene_Title.h"
 
 namespace {
@@ -10,6 +11,7 @@ void RegisterScenes(CSceneManager& manager) {
   // Scene ids 0 logo, 1 title, 2 menu, 3 game, in this order.
   manager.AddSceneFactory(new CSceneFactory_Copyright);
   manager.AddSceneFactory(new CSceneFactory_Title);
+  manager.AddSceneFactory(new CSceneFactory_Game);
 }
 
 }  // namespace
