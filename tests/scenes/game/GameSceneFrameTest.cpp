@@ -2,6 +2,8 @@
 // on updating and drawing, and the scene says that the colour is thinking.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ai/CGame_AIThinker.h"
 #include "scenes/game/GameSceneFixture.h"
 
@@ -40,6 +42,36 @@ TEST_F(GameSceneTest, ALevelFiveSearchDoesNotHoldTheFrame) {
   ASSERT_TRUE(WaitForTurn(kChipYellow, 2000)) << Log();
   EXPECT_EQ(Game()->GetRules()->GetTurnCount(), 1);
   EXPECT_FALSE(Game()->IsThinking(kChipRed));
+}
+
+}  // namespace
+
+namespace {
+
+// A script that turns game input off stops the turn logic: a click on a legal cell makes no
+// move until a later command turns it on again.
+TEST_F(GameSceneTest, GameInputOffFromAScriptStopsTheTurnLogic) {
+  const std::string first = h.ReadFile("scripts/game/s_first.lua");
+  ASSERT_FALSE(first.empty());
+  h.WriteFile("scripts/game/s_first.lua", first +
+                                              "\nScene.SetEnvParameterInt(150, 'EnableGameInput', 0)\n"
+                                              "Scene.SetEnvParameterInt(300, 'EnableGameInput', 1)\n");
+  StartGame(GamePlayers{});
+  PauseDrawing();
+  ASSERT_TRUE(WaitForTurn(kChipRed));
+  while (h.Ticks() < 200) h.Tick(1);
+  EXPECT_FALSE(Game()->IsGameInputEnabled());
+  int x, y;
+  CellPixel(4, 3, &x, &y);
+  h.Click(x, y);
+  h.Tick(5);
+  EXPECT_EQ(Game()->GetRules()->GetTurnCount(), 0) << Log();
+
+  while (h.Ticks() < 320) h.Tick(1);
+  ASSERT_TRUE(Game()->IsGameInputEnabled());
+  h.Click(x, y);
+  h.Tick(2);
+  EXPECT_EQ(Game()->GetRules()->GetTurnCount(), 1) << Log();
 }
 
 }  // namespace
