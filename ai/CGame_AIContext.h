@@ -36,7 +36,9 @@ public:
   void Setup(CGame_Chip turnChip, int turnCount, const CGame_ChipBoard& board, const CGame_History& history);
   // Runs the script's `move` on this position and returns its choice. A script that cannot be
   // run or answers a cell that is not a legal move is logged, and the first legal move is
-  // answered instead ((0, 0) only when there is no legal move).
+  // answered instead ((0, 0) only when there is no legal move). The script runs in a sandbox
+  // (platform/lua/LuaSandbox.h): once SetBroken is called, a script that has not returned within
+  // a short grace is ended, whether it polls IsBroken or not.
   CGame_Pos Run(const std::string& scriptName);
 
   // The seed of the search's own math.random (drawn from the system when not set).

@@ -1,6 +1,7 @@
 #include "launcher/ControllerPage.h"
 
 #include "engine/input/CInputDevice.h"
+#include "engine/input/InputCode.h"
 #include "launcher/ConfigDialog.h"
 #include "launcher/DialogTemplates.h"
 #include "launcher/InputCodeNames.h"
@@ -60,18 +61,18 @@ void ControllerPage::Tick() {
     if (input->IsKeyDown(key)) AssignCode(key);
   }
   for (int pad = 0; pad < input->GetPadCount(); ++pad) {
-    const int base = 256 * (pad + 1);
+    // The first direction that went down, then every button that did.
     if (input->IsPadUpTriggered(pad)) {
-      AssignCode(base + 8);
+      AssignCode(inputcode::PadUp(pad));
     } else if (input->IsPadDownTriggered(pad)) {
-      AssignCode(base + 2);
+      AssignCode(inputcode::PadDown(pad));
     } else if (input->IsPadLeftTriggered(pad)) {
-      AssignCode(base + 4);
+      AssignCode(inputcode::PadLeft(pad));
     } else if (input->IsPadRightTriggered(pad)) {
-      AssignCode(base + 6);
+      AssignCode(inputcode::PadRight(pad));
     }
     for (int button = 0; button < 128; ++button) {
-      if (input->IsPadButtonTriggered(pad, button)) AssignCode(base + 128 + button);
+      if (input->IsPadButtonTriggered(pad, button)) AssignCode(inputcode::PadButton(pad, button));
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_pixels.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/graphics/CEffectManager.h"
@@ -76,8 +77,6 @@ bool CDirectX9Manager::CreateMainWindow(int width, int height, bool windowed,
                                         bool runInBackground, bool runWhenMinimized, bool vsync,
                                         const std::string& title, int fps, int multiSample,
                                         const std::string& iconPath) {
-  (void)width;
-  (void)height;
   (void)windowed;
   runInBackground_ = runInBackground;
   runWhenMinimized_ = runWhenMinimized;
@@ -89,7 +88,13 @@ bool CDirectX9Manager::CreateMainWindow(int width, int height, bool windowed,
     fps_ = fps;
   }
   multiSample_ = multiSample;
-  window_ = os::Window::Create({"Template", title, iconPath});
+  os::WindowDesc desc;
+  desc.className = "Template";
+  desc.title = title;
+  desc.iconPath = iconPath;
+  desc.clientWidth = width;
+  desc.clientHeight = height;
+  window_ = os::Window::Create(desc);
   return window_ != nullptr;
 }
 
@@ -138,6 +143,8 @@ bool CDirectX9Manager::SetDisplayMode(int width, int height, bool windowed) {
                      mode->refreshRate, static_cast<int>(formats_[formatIndex]));
   }
 
+  if (windowed) FitToDisplay(width, height);
+
   gfx::PresentParams params;
   params.width = width;
   params.height = height;
@@ -176,6 +183,24 @@ bool CDirectX9Manager::SetDisplayMode(int width, int height, bool windowed) {
   width_ = width;
   height_ = height;
   return true;
+}
+
+void CDirectX9Manager::FitToDisplay(int& width, int& height) const {
+  int maxWidth = width, maxHeight = height;
+  int displayWidth = 0, displayHeight = 0;
+  if (window_->GetDisplaySize(displayWidth, displayHeight)) {
+    maxWidth = std::min(maxWidth, displayWidth);
+    maxHeight = std::min(maxHeight, displayHeight);
+  }
+  if (const int texture = window_->MaxTextureSize(); texture > 0) {
+    maxWidth = std::min(maxWidth, texture);
+    maxHeight = std::min(maxHeight, texture);
+  }
+  if (maxWidth == width && maxHeight == height) return;
+  os::DebugOutputF("failed:SetDisplayMode(%dx%d is larger than the display or the device allows): %dx%d\n", width,
+                   height, maxWidth, maxHeight);
+  width = maxWidth;
+  height = maxHeight;
 }
 
 bool CDirectX9Manager::CreateOrResetDevice(const gfx::PresentParams& params) {
@@ -323,7 +348,9 @@ bool CDirectX9Manager::RunOnce() {
     os::SleepMs(1);
     return true;
   }
-  if (!runInBackground_ && !window->IsForeground() && !window->IsMinimized()) {
+  // A window shows with its first frame and cannot have the focus before it: that frame is
+  // drawn unless the window was told it is in the background.
+  if (!runInBackground_ && !window->IsForeground() && !window->IsMinimized() && !window->AwaitsFirstFrame()) {
     os::SleepMs(1);
     return true;
   }

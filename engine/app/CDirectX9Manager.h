@@ -125,6 +125,9 @@ private:
   CEffectManager* effectsForReset_ = nullptr;
 
   bool CreateOrResetDevice(const gfx::PresentParams& params);
+  // A window larger than its display, or a back buffer larger than the largest texture, is
+  // clamped to what fits (with a debug line).
+  void FitToDisplay(int& width, int& height) const;
   void ApplyDrawableSize();
 
   // Main loop state.

@@ -64,18 +64,14 @@ void CMyApplication::SetSetting(const CSetting& setting) {
 }
 
 CSetting CMyApplication::UsableSetting(const CSetting& setting) {
-  // The defaults of the settings record.
-  constexpr int kDefaultFps = 30;
-  constexpr int kDefaultWidth = 1024;
-  constexpr int kDefaultHeight = 768;
-  constexpr float kDefaultAspectRatio = 1.3333f;
+  const CSetting& defaults = CSetting::Defaults();
   CSetting usable(setting);
-  if (usable.Fps < 1 || usable.Fps > 240) usable.Fps = kDefaultFps;
+  if (usable.Fps < 1 || usable.Fps > 240) usable.Fps = defaults.Fps;
   if (usable.ResolutionWidth <= 0 || usable.ResolutionHeight <= 0) {
-    usable.ResolutionWidth = kDefaultWidth;
-    usable.ResolutionHeight = kDefaultHeight;
+    usable.ResolutionWidth = defaults.ResolutionWidth;
+    usable.ResolutionHeight = defaults.ResolutionHeight;
   }
-  if (!std::isfinite(usable.AspectRatio) || usable.AspectRatio <= 0.0f) usable.AspectRatio = kDefaultAspectRatio;
+  if (!std::isfinite(usable.AspectRatio) || usable.AspectRatio <= 0.0f) usable.AspectRatio = defaults.AspectRatio;
   return usable;
 }
 

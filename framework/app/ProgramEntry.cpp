@@ -1,13 +1,18 @@
 #include "framework/app/ProgramEntry.h"
 
+#include <cstdio>
+#include <string>
+
 #include "framework/base/CGameContext.h"
 #include "framework/base/CSetting.h"
 #include "framework/base/Log.h"
+#include "platform/os/Window.h"
 
 namespace {
 
 constexpr const char* kSettingFile = "Pellory.ini";
 constexpr const char* kIconPath = "images/icon.bmp";
+constexpr int kExitNoWindow = 1;
 
 }  // namespace
 
@@ -49,6 +54,13 @@ void FinishPellory(PelloryProgram& program) {
 
 int RunPellory(const CMyApplication::SceneFactoryRegistrar& registerScenes) {
   PelloryProgram program = StartPellory(registerScenes);
+  // A game nobody can see must not run: say why and stop.
+  const std::string unseen = os::WhyNoVisibleWindow(program.app->GetWindow());
+  if (!unseen.empty()) {
+    std::fprintf(stderr, "Pellory: %s\n", unseen.c_str());
+    FinishPellory(program);
+    return kExitNoWindow;
+  }
   const int result = program.app->Run();
   FinishPellory(program);
   return result;

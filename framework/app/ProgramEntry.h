@@ -21,5 +21,6 @@ PelloryProgram StartPellory(const CMyApplication::SceneFactoryRegistrar& registe
 // application and then the loaded settings are deleted.
 void FinishPellory(PelloryProgram& program);
 
-// Start, the main loop, finish. Returns the main loop's exit code.
+// Start, the main loop, finish. Returns the main loop's exit code; without a window the player
+// could see (no window, or no display) it prints one line on stderr, finishes and returns 1.
 int RunPellory(const CMyApplication::SceneFactoryRegistrar& registerScenes);

@@ -10,13 +10,10 @@
 #include "platform/os/Path.h"
 #include "platform/os/TextUnits.h"
 
-const int DefaultInputCodes[13] = {200, 208, 203, 205, 44, 45, 264, 258, 260, 262, 384, 385, 57};
-
 namespace {
 
 constexpr size_t kPathUnits = 260;     // including the terminator
 constexpr size_t kStringUnits = 1024;  // including the terminator
-constexpr float kDefaultAspectRatio = 1.3333f;
 
 enum class Kind { Int, Float, String };
 
@@ -28,24 +25,26 @@ struct Key {
   float CSetting::*floatField;
   std::string CSetting::*stringField;
   int intDefault;
+  float floatDefault;
   const char* stringDefault;
 };
 
 constexpr Key IntKey(const char* section, const char* name, int CSetting::*field, int def) {
-  return {section, name, Kind::Int, field, nullptr, nullptr, def, nullptr};
+  return {section, name, Kind::Int, field, nullptr, nullptr, def, 0.0f, nullptr};
 }
 constexpr Key StringKey(const char* name, std::string CSetting::*field, const char* def) {
-  return {"Advanced", name, Kind::String, nullptr, nullptr, field, 0, def};
+  return {"Advanced", name, Kind::String, nullptr, nullptr, field, 0, 0.0f, def};
 }
 
 #define SETTING_INT(name, def) IntKey("Setting", #name, &CSetting::name, def)
 
+// Every key of the file with its default, in the order of the file.
 const Key kKeys[] = {
     SETTING_INT(IsFullscreenMode, 0),
     SETTING_INT(ResolutionWidth, 1024),
     SETTING_INT(ResolutionHeight, 768),
     SETTING_INT(IsResolutionAspectRatio, 1),
-    {"Setting", "AspectRatio", Kind::Float, nullptr, &CSetting::AspectRatio, nullptr, 0, nullptr},
+    {"Setting", "AspectRatio", Kind::Float, nullptr, &CSetting::AspectRatio, nullptr, 0, 1.3333f, nullptr},
     SETTING_INT(Vsync, 1),
     SETTING_INT(MultiSample, 1),
     SETTING_INT(Fps, 30),
@@ -102,7 +101,22 @@ std::string SettingFilePath(const std::string& fileName) {
   return path;
 }
 
+CSetting::CSetting() {
+  for (const Key& key : kKeys) {
+    switch (key.kind) {
+      case Kind::Int: this->*key.intField = key.intDefault; break;
+      case Kind::Float: this->*key.floatField = key.floatDefault; break;
+      case Kind::String: this->*key.stringField = key.stringDefault; break;
+    }
+  }
+}
+
 CSetting::CSetting(const std::string& fileName) { Load(fileName); }
+
+const CSetting& CSetting::Defaults() {
+  static const CSetting defaults;
+  return defaults;
+}
 
 void CSetting::Load(const std::string& fileName) {
   os::IniFile ini;
@@ -114,7 +128,7 @@ void CSetting::Load(const std::string& fileName) {
         this->*key.intField = ini.GetInt(key.section, key.name, key.intDefault);
         break;
       case Kind::Float: {
-        const std::string text = ini.GetString(key.section, key.name, os::FormatFixed(kDefaultAspectRatio));
+        const std::string text = ini.GetString(key.section, key.name, os::FormatFixed(key.floatDefault));
         this->*key.floatField = static_cast<float>(os::ParseDouble(Limited(key, text)));
         break;
       }
@@ -151,8 +165,11 @@ bool CSetting::Save(const std::string& fileName, RecordKeys record) const {
 }
 
 void CSetting::ResetInputToDefault() {
-  int* codes[13] = {&Input_1_Up, &Input_1_Down, &Input_1_Left, &Input_1_Right, &Input_1_Button01,
-                    &Input_1_Button02, &Input_2_Up, &Input_2_Down, &Input_2_Left, &Input_2_Right,
-                    &Input_2_Button01, &Input_2_Button02, &Input_SwitchShowInfo};
-  for (int i = 0; i < 13; ++i) *codes[i] = DefaultInputCodes[i];
+  const CSetting& d = Defaults();
+  for (int CSetting::*code : {&CSetting::Input_1_Up, &CSetting::Input_1_Down, &CSetting::Input_1_Left,
+                              &CSetting::Input_1_Right, &CSetting::Input_1_Button01, &CSetting::Input_1_Button02,
+                              &CSetting::Input_2_Up, &CSetting::Input_2_Down, &CSetting::Input_2_Left,
+                              &CSetting::Input_2_Right, &CSetting::Input_2_Button01, &CSetting::Input_2_Button02,
+                              &CSetting::Input_SwitchShowInfo})
+    this->*code = d.*code;
 }

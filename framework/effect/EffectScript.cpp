@@ -67,7 +67,7 @@ Vector3 CheckVector(lua_State* L, int arg) {
   const float x = CheckFloat(L, arg);
   const float y = CheckFloat(L, arg + 1);
   const float z = CheckFloat(L, arg + 2);
-  return Vector3(x, y, z);
+  return Vector3{x, y, z};
 }
 
 // Alpha, red, green, blue from four integers, each reduced to its low eight bits (256 gives 0,

@@ -15,8 +15,9 @@ struct lua_State;
 
 namespace Effect {
 
-// Opens the run's process-wide Lua state: the math and package libraries and "Effect", nothing
-// else (no base library).
+// Opens the run's process-wide Lua state, a sandbox (platform/lua/LuaSandbox.h): the math and
+// package libraries and "Effect", nothing else (no base library). A run that exceeds its
+// instruction budget or memory limit ends with the failure lines.
 void OpenLua();
 
 // The state opened by OpenLua while a run is under way; null otherwise.

@@ -14,17 +14,16 @@ CCursorDestPoints::~CCursorDestPoints() { Clear(); }
 void CCursorDestPoints::Add(double x, double y, double upX, double upY, double downX,
                             double downY, double leftX, double leftY, double rightX,
                             double rightY) {
-  Record* r = new Record();
-  r->point = {x, y};
-  r->neighbours[kUp] = {upX, upY};
-  r->neighbours[kDown] = {downX, downY};
-  r->neighbours[kLeft] = {leftX, leftY};
-  r->neighbours[kRight] = {rightX, rightY};
+  Record r;
+  r.point = {x, y};
+  r.neighbours[kUp] = {upX, upY};
+  r.neighbours[kDown] = {downX, downY};
+  r.neighbours[kLeft] = {leftX, leftY};
+  r.neighbours[kRight] = {rightX, rightY};
   records_.push_back(r);
 }
 
 void CCursorDestPoints::Clear() {
-  for (Record* r : records_) delete r;
   records_.clear();
 }
 
@@ -36,12 +35,12 @@ Vantor::Vec2d CCursorDestPoints::FindNext(int direction, const Vantor::Vec2d& po
   double best = 10000.0;
   Log("---------------------------------------------------\n", 1);
   LogF(1, "%f, %f\n", position.x, position.y);
-  for (const Record* r : records_) {
-    const double dx = r->point.x - position.x;
-    const double dy = r->point.y - position.y;
+  for (const Record& r : records_) {
+    const double dx = r.point.x - position.x;
+    const double dy = r.point.y - position.y;
     const float sum = static_cast<float>(dx * dx + dy * dy);
     const float distance = std::sqrt(sum);
-    if (distance < 2.0f) return r->neighbours[direction];
+    if (distance < 2.0f) return r.neighbours[direction];
     const float angle = std::atan2(static_cast<float>(dy), static_cast<float>(dx));
     double diff = static_cast<double>(kDirAngle[direction]) - angle;
     while (diff < 0.0) diff += 6.283;
@@ -50,7 +49,7 @@ Vantor::Vec2d CCursorDestPoints::FindNext(int direction, const Vantor::Vec2d& po
     const double score = distance * weight;
     if (score < best) {
       best = score;
-      result = r->point;
+      result = r.point;
     }
     LogF(1, "%f, %f, %f, %f, %f, %f\n", angle, kDirAngle[direction], distance, weight, score,
          best);

@@ -32,7 +32,7 @@ public:
   size_t Count() const { return records_.size(); }
 
 private:
-  std::vector<Record*> records_;
+  std::vector<Record> records_;
 };
 
 // Jumps the cursor to the point the pressed direction leads to (player 2's direction wins over

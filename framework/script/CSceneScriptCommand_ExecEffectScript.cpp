@@ -28,7 +28,7 @@ ISceneScriptCommand* CSceneScriptCommand_ExecEffectScript_CursorPos::Clone() con
 
 void CSceneScriptCommand_ExecEffectScript_CursorPos::Execute(const CUpdateContext* ctx) {
   if (ctx == nullptr) return;
-  const Effect::Vector3 position(static_cast<float>(x_), static_cast<float>(y_), static_cast<float>(z_));
+  const Effect::Vector3 position{static_cast<float>(x_), static_cast<float>(y_), static_cast<float>(z_)};
   Effect::ExecEffectScriptAt(path_.c_str(), position, const_cast<CUpdateContext*>(ctx));
 }
 

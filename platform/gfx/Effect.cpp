@@ -506,13 +506,14 @@ bool Effect::Begin(unsigned* passCount, unsigned /*flags*/) {
   const CompiledTechnique& t = d.techniques[static_cast<std::size_t>(d.technique)];
   if (passCount != nullptr) *passCount = static_cast<unsigned>(t.passes.size());
   for (const auto& p : t.passes) {
-    for (const auto& [state, value] : p.states) {
-      (void)value;
+    for (const auto& entry : p.states) {
+      const auto state = entry.first;
       if (std::none_of(d.savedStates.begin(), d.savedStates.end(), [&](const auto& s) { return s.first == state; }))
         d.savedStates.emplace_back(state, d.device->GetRenderState(state));
     }
-    for (const auto& [unit, state, value] : p.samplers) {
-      (void)value;
+    for (const auto& entry : p.samplers) {
+      const auto unit = std::get<0>(entry);
+      const auto state = std::get<1>(entry);
       bool have = std::any_of(d.savedSamplers.begin(), d.savedSamplers.end(), [&](const auto& s) {
         return std::get<0>(s) == unit && std::get<1>(s) == state;
       });

@@ -62,9 +62,10 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The file as its lines, each kept exactly as it stands (without its line end). A line is a
 // section header ("[name]", optionally followed by a comment), a key ("key=value", the key not
 // empty), or other text: blank lines, comments and malformed lines, which the reader ignores and
-// the writer keeps where they are. Lines end at '\n'; a '\r' before it is part of the line end,
-// any other '\r' and every other byte (NUL included) is part of the line's text. A byte-order
-// mark at the start of the file is kept and written back, and is no part of the first line.
+// the writer keeps where they are. Lines end at '\n'; a '\r' before it makes the line end "\r\n",
+// which is written back as it was; any other '\r' and every other byte (NUL included) is part of
+// the line's text. New lines end as the file's first line does. A byte-order mark at the start of
+// the file is kept and written back, and is no part of the first line.
 struct IniFile::Impl {
   enum class Kind { Other, Section, Key };
   struct Line {
@@ -72,6 +73,7 @@ struct IniFile::Impl {
     Kind kind = Kind::Other;
     std::string name;       // the section's or the key's name, trimmed
     size_t valueStart = 0;  // keys: where the value starts in text (after '=')
+    bool crlf = false;      // the line ends in "\r\n"
   };
   std::vector<Line> lines;
   bool byteOrderMark = false;
@@ -119,8 +121,10 @@ struct IniFile::Impl {
       const size_t next = end == std::string_view::npos ? text.size() : end + 1;
       if (end == std::string_view::npos) end = text.size();
       std::string_view line = text.substr(pos, end - pos);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      const bool crlf = end < text.size() && !line.empty() && line.back() == '\r';
+      if (crlf) line.remove_suffix(1);
       lines.push_back(Classify(std::string(line)));
+      lines.back().crlf = crlf;
       pos = next;
     }
   }
@@ -134,6 +138,12 @@ struct IniFile::Impl {
       if (l.kind == Kind::Key && inSection && SameName(l.name, key)) return static_cast<long>(i);
     }
     return -1;
+  }
+
+  Line NewLine(std::string text) const {
+    Line line = Classify(std::move(text));
+    line.crlf = !lines.empty() && lines.front().crlf;
+    return line;
   }
 
   void SetValue(std::string_view section, std::string_view key, std::string_view value) {
@@ -160,12 +170,12 @@ struct IniFile::Impl {
       }
     }
     if (insertAfter >= 0) {
-      lines.insert(lines.begin() + insertAfter + 1, Classify(text));
+      lines.insert(lines.begin() + insertAfter + 1, NewLine(text));
       return;
     }
-    if (!lines.empty() && !Trim(lines.back().text).empty()) lines.push_back(Classify(""));
-    lines.push_back(Classify("[" + std::string(section) + "]"));
-    lines.push_back(Classify(text));
+    if (!lines.empty() && !Trim(lines.back().text).empty()) lines.push_back(NewLine(""));
+    lines.push_back(NewLine("[" + std::string(section) + "]"));
+    lines.push_back(NewLine(text));
   }
 };
 
@@ -225,7 +235,7 @@ std::string IniFile::Text() const {
   if (impl_->byteOrderMark) out += kByteOrderMark;
   for (const Impl::Line& l : impl_->lines) {
     out += l.text;
-    out += '\n';
+    out += l.crlf ? "\r\n" : "\n";
   }
   return out;
 }

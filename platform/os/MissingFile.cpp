@@ -9,14 +9,33 @@
 
 namespace os {
 
+namespace {
+
+struct Reported {
+  std::mutex mutex;
+  std::set<std::string> files;
+};
+
+Reported& State() {
+  static Reported state;
+  return state;
+}
+
+}  // namespace
+
 void ReportMissingFile(std::string_view path) {
-  static std::mutex mutex;
-  static std::set<std::string> reported;
   const std::string native = ToNativePath(path);
-  std::lock_guard<std::mutex> lock(mutex);
-  if (!reported.insert(native).second) return;
+  Reported& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.files.insert(native).second) return;
   std::fprintf(stderr, "Pellory: cannot open data file %s\n", native.c_str());
   std::fflush(stderr);
+}
+
+void ResetMissingFileReports() {
+  Reported& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.files.clear();
 }
 
 }  // namespace os

@@ -11,4 +11,7 @@ namespace os {
 // called for that file. Safe from any thread.
 void ReportMissingFile(std::string_view path);
 
+// Forgets which files were named, so that they are named again (tests).
+void ResetMissingFileReports();
+
 }  // namespace os

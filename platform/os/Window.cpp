@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Events.h"
@@ -21,26 +22,31 @@ std::optional<std::vector<DisplayMode>>& InjectedModes() {
   return modes;
 }
 
-// Keeps SDL's video subsystem up for as long as it lives.
-class VideoScope {
-public:
-  VideoScope() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
-  ~VideoScope() {
-    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+// SDL's video subsystem, started once for the process: the display lists and the window share
+// it, and it stays up (with the GL library) to the end, since shutting it down unloads the GL
+// driver that a later window would have to load all over again. False while it cannot start.
+bool StartVideo() {
+  static bool up = false;
+  if (up) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    DebugOutputF("failed:SDL video(%s)\n", SDL_GetError());
+    return false;
   }
-  bool ok() const { return ok_; }
+  if (SDL_GL_LoadLibrary(nullptr) != 0) DebugOutputF("failed:GL library(%s)\n", SDL_GetError());
+  up = true;
+  return true;
+}
 
-private:
-  bool ok_;
-};
+bool IsHeadlessDriver(const char* driver) {
+  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 }  // namespace
 
 std::vector<DisplayMode> ListDisplayModes() {
   if (InjectedModes()) return *InjectedModes();
   std::vector<DisplayMode> modes;
-  VideoScope video;
-  if (!video.ok()) return modes;
+  if (!StartVideo()) return modes;
   const int n = SDL_GetNumDisplayModes(0);
   for (int i = 0; i < n; ++i) {
     SDL_DisplayMode m;
@@ -52,8 +58,7 @@ std::vector<DisplayMode> ListDisplayModes() {
 
 std::vector<std::string> ListDisplayNames() {
   std::vector<std::string> names;
-  VideoScope video;
-  const int n = video.ok() ? SDL_GetNumVideoDisplays() : 0;
+  const int n = StartVideo() ? SDL_GetNumVideoDisplays() : 0;
   for (int i = 0; i < n; ++i) {
     const char* name = SDL_GetDisplayName(i);
     names.push_back(name ? name : "display " + std::to_string(i));
@@ -72,16 +77,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
     setenv("SDL_VIDEO_X11_WMCLASS", desc.className.c_str(), 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", desc.className.c_str(), 0);
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    DebugOutputF("failed:SDL video(%s)\n", SDL_GetError());
-    return nullptr;
-  }
-  // Video stays up for the rest of the process once a window was made: shutting it down
-  // unloads the GL driver, and a window made later would load it all over again.
-  // The same for the GL library, which SDL unloads with the last GL window.
-  static const bool keepVideo =
-      SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-  (void)keepVideo;
+  if (!StartVideo()) return nullptr;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -90,11 +86,20 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
-  SDL_Window* native = SDL_CreateWindow(desc.title.c_str(), 0, 0, 100, 100,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  // Hidden at its client size in the middle of the display: it first shows with its first
+  // frame (SwapBuffers), never as an empty square somewhere.
+  // Never larger than the display: a surface that size may not be made at all.
+  int width = desc.clientWidth > 0 ? desc.clientWidth : 100;
+  int height = desc.clientHeight > 0 ? desc.clientHeight : 100;
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+    width = std::min(width, bounds.w);
+    height = std::min(height, bounds.h);
+  }
+  SDL_Window* native = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (native == nullptr) {
     DebugOutputF("failed:CreateWindow(%s)\n", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   std::unique_ptr<Window> window(new Window());
@@ -127,7 +132,6 @@ Window::~Window() {
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Window::NextMessage(Message& out) {
@@ -160,10 +164,12 @@ void Window::HandleEvent(const SDL_Event& event) {
           Destroy();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focusSeen_ = true;
           foreground_ = true;
           Post({MessageType::Activate, 1});
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          focusSeen_ = true;
           foreground_ = false;
           Post({MessageType::Activate, 0});
           break;
@@ -205,8 +211,9 @@ bool Window::SetWindowed(int clientWidth, int clientHeight) {
   SDL_SetWindowBordered(window_, SDL_TRUE);
   SDL_SetWindowResizable(window_, SDL_FALSE);
   SDL_SetWindowSize(window_, clientWidth, clientHeight);
-  if (!destroyed_) SDL_ShowWindow(window_);
   Center();
+  // A window that has not shown a frame yet waits for its first one.
+  if (!destroyed_ && shownFrame_) SDL_ShowWindow(window_);
   return ok;
 }
 
@@ -267,7 +274,49 @@ void Window::MakeCurrent() {
 }
 
 void Window::SwapBuffers() {
+  if (!shownFrame_) {
+    shownFrame_ = true;
+    if (!destroyed_) SDL_ShowWindow(window_);
+  }
   if (context_ != nullptr) SDL_GL_SwapWindow(window_);
+}
+
+bool Window::IsShown() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
+
+int Window::MaxTextureSize() const {
+  if (context_ == nullptr) return 0;
+  using GetIntegerv = void (*)(unsigned pname, int* data);
+  constexpr unsigned kMaxTextureSize = 0x0D33;  // GL_MAX_TEXTURE_SIZE
+  auto get = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
+  if (get == nullptr) return 0;
+  int size = 0;
+  get(kMaxTextureSize, &size);
+  return size;
+}
+
+bool Window::GetDisplaySize(int& width, int& height) const {
+  SDL_Rect bounds{0, 0, 0, 0};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return false;
+  width = bounds.w;
+  height = bounds.h;
+  return true;
+}
+
+std::string WhyNoVisibleWindow(const Window* window) {
+  if (window == nullptr) {
+    const char* error = SDL_GetError();
+    std::string line = "cannot open the game window";
+    if (error != nullptr && *error != 0) line += std::string(": ") + error;
+    return line;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (IsHeadlessDriver(driver) && (asked == nullptr || *asked == 0)) {
+    return std::string("no display to show the game window on (SDL's video driver \"") + driver +
+           "\" draws nowhere); set DISPLAY or WAYLAND_DISPLAY";
+  }
+  return std::string();
 }
 
 bool Window::SetSwapInterval(int interval) {

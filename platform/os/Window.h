@@ -50,11 +50,15 @@ struct WindowDesc {
   std::string className = "Template";
   std::string title;
   std::string iconPath;  // a BMP file; empty or unreadable: no icon
+  // The client size the window is made with (100 x 100 when not given).
+  int clientWidth = 0;
+  int clientHeight = 0;
 };
 
 class Window {
 public:
-  // A hidden 100 x 100 window with an OpenGL 3.3 core context made current on this thread.
+  // A hidden window of the client size, centred, with an OpenGL 3.3 core context made current
+  // on this thread. It shows itself with its first frame (SwapBuffers).
   // Null, with a debug line, when SDL's video or the window cannot be made. A window whose
   // context could not be made still exists (HasGlContext() is false).
   static std::unique_ptr<Window> Create(const WindowDesc& desc);
@@ -73,8 +77,13 @@ public:
 
   bool IsMinimized() const { return minimized_; }
   bool IsForeground() const { return foreground_ && !destroyed_; }
+  bool IsShown() const;
+  // A window that has shown no frame yet (it stays hidden until its first) and has had no focus
+  // change: it cannot have the focus yet, and waits for its first frame.
+  bool AwaitsFirstFrame() const { return !shownFrame_ && !focusSeen_; }
 
-  // Placement. Window mode: client area of the size, not resizable, centred, shown. Full screen:
+  // Placement. Window mode: client area of the size, not resizable, centred, shown (once it has
+  // shown its first frame). Full screen:
   // the display mode given, shown. False (with SDL's error on the debug output) when SDL refused.
   bool SetWindowed(int clientWidth, int clientHeight);
   bool SetFullscreen(const DisplayMode& mode);
@@ -83,12 +92,16 @@ public:
   void GetClientSize(int& width, int& height) const;
   void GetOuterSize(int& width, int& height) const;
   void GetDrawableSize(int& width, int& height) const;
+  // The size of the display the window is on; false when SDL cannot tell.
+  bool GetDisplaySize(int& width, int& height) const;
 
   // OpenGL.
   bool HasGlContext() const { return context_ != nullptr; }
   void MakeCurrent();
   void SwapBuffers();
   bool SetSwapInterval(int interval);
+  // The largest texture side the window's context can make (0 without a context).
+  int MaxTextureSize() const;
 
   // The mouse in back-buffer pixels: window positions are scaled by back buffer / client size.
   void SetBackBufferSize(int width, int height);
@@ -115,9 +128,16 @@ private:
   bool destroyed_ = false;
   bool minimized_ = false;
   bool foreground_ = false;
+  bool shownFrame_ = false;  // SwapBuffers ran once
+  bool focusSeen_ = false;   // a focus change came
   int backBufferWidth_ = 0;
   int backBufferHeight_ = 0;
 };
+
+// Why the player could not see a window made now: empty when they can; otherwise one line
+// saying so (no window could be made, or SDL fell back to a video driver that draws nowhere
+// although SDL_VIDEODRIVER did not ask for one).
+std::string WhyNoVisibleWindow(const Window* window);
 
 namespace detail {
 // The event pump hands every event to the windows through this.

@@ -7,7 +7,7 @@
 #include "framework/app/ViewConstants.h"
 #include "framework/base/CGameContext.h"
 #include "framework/clouds/CCloudScene.h"
-#include "framework/effect/CEffectElement.h"
+#include "framework/effect/DrawEffectElements.h"
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
@@ -23,7 +23,6 @@ namespace {
 using gfx::RenderState;
 
 constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
-constexpr std::uint32_t kMarkAlphaRef = 0x80;
 constexpr int kGlareDispersion = 4;
 constexpr int kGlowDispersion = 2;
 constexpr float kGlowShift = 6.0f;
@@ -74,19 +73,21 @@ void StencilMark(gfx::Device& device) {
   device.SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
 }
 
-void DepthOff(gfx::Device& device) {
+// What every pass starts from, whatever the objects before it left: no depth test or writes,
+// no alpha test, every colour channel written, counter-clockwise faces culled (the device's
+// default, which models drawn without a culling state of their own rely on).
+void PlainStates(gfx::Device& device) {
   device.SetRenderState(RenderState::ZEnable, 0);
   device.SetRenderState(RenderState::ZWriteEnable, 0);
+  device.SetRenderState(RenderState::AlphaTestEnable, 0);
+  device.SetRenderState(RenderState::ColourWriteEnable, gfx::ColourWriteAll);
+  device.SetRenderState(RenderState::CullMode, gfx::CullCounterClockwise);
 }
 
 template <class F>
 void ForEachTask(CTaskManager& tasks, F&& f) {
   for (int i = 0; i < tasks.GetTaskCount(); ++i) f(tasks.GetTask(i));
 }
-
-bool IsEffectElement(int typeId) { return typeId >= Effect::kTypeIdCircle && typeId <= Effect::kTypeIdModel; }
-
-bool IsMarked(Vantor::Task::ITask* task) { return (static_cast<Effect::IEffectElement*>(task)->drawFlags & 1) != 0; }
 
 }  // namespace
 
@@ -126,6 +127,7 @@ void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene
   if (back == nullptr) return;
   const std::shared_ptr<gfx::Surface> kept = device.GetRenderTarget();
   cloud->Draw(ctx, target);
+  PlainStates(device);
   back->DrawImage(0.0f, static_cast<float>(back->GetWidth()), 0.0f, static_cast<float>(back->GetHeight()), target, 0,
                   target->GetWidth(), 0, target->GetHeight(), 2, 4, 1.0f);
   device.SetRenderTarget(kept);
@@ -137,7 +139,7 @@ void DrawPlates(const CDrawContext* ctx, Vantor::CImage* target) {
   device.SetRenderTarget(target->GetSurface());
   const Camera camera(*ctx);
   CDrawContext local = camera.Apply(device, *ctx);
-  DepthOff(device);
+  PlainStates(device);
   device.SetRenderState(RenderState::Lighting, 0);
   StencilOff(device);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
@@ -151,7 +153,7 @@ void DrawLogos(const CDrawContext* ctx, Vantor::CImage* target) {
   device.SetRenderTarget(target->GetSurface());
   const Camera camera(*ctx);
   CDrawContext local = camera.Apply(device, *ctx);
-  DepthOff(device);
+  PlainStates(device);
   device.SetRenderState(RenderState::Lighting, 0);
   StencilMark(device);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
@@ -165,7 +167,7 @@ void DrawLogoMasks(const CDrawContext* ctx, Vantor::CImage* target) {
   device.SetRenderTarget(target->GetSurface());
   const Camera camera(*ctx);
   CDrawContext local = camera.Apply(device, *ctx);
-  DepthOff(device);
+  PlainStates(device);
   StencilOff(device);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() == CTitle_Logo::kTypeId) static_cast<CTitle_Logo*>(task)->DrawMask(&local);
@@ -178,7 +180,7 @@ void DrawLogoGlows(const CDrawContext* ctx, Vantor::CImage* target) {
   device.SetRenderTarget(target->GetSurface());
   const Camera camera(*ctx);
   CDrawContext local = camera.Apply(device, *ctx);
-  DepthOff(device);
+  PlainStates(device);
   StencilOff(device);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() == CTitle_Logo::kTypeId) static_cast<CTitle_Logo*>(task)->DrawGlow(&local);
@@ -195,44 +197,14 @@ void DrawEffects(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage
   // Elements that turn toward the camera need its position.
   local.eye = &camera.eye;
 
-  DepthOff(device);
+  PlainStates(device);
   StencilMark(device);
   device.SetRenderTarget(screen->GetSurface());
-  auto plain = [&device] {
-    device.SetRenderState(RenderState::AlphaTestEnable, 0);
-    StencilOff(device);
-  };
-  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
-    if (!IsEffectElement(task->GetTypeId())) return;
-    if (!IsMarked(task)) {
-      plain();
-      task->Draw(&local);
-    } else if (task->GetTypeId() == Effect::kTypeIdSprite) {
-      // The stencil where the sprite is at least half opaque, then the visible sprite.
-      device.SetRenderState(RenderState::AlphaTestEnable, 1);
-      device.SetRenderState(RenderState::AlphaFunc, gfx::CompareGreaterEqual);
-      device.SetRenderState(RenderState::AlphaRef, kMarkAlphaRef);
-      device.SetRenderState(RenderState::ColourWriteEnable, 0);
-      StencilMark(device);
-      task->Draw(&local);
-      device.SetRenderState(RenderState::AlphaTestEnable, 0);
-      device.SetRenderState(RenderState::ColourWriteEnable, gfx::ColourWriteAll);
-      StencilOff(device);
-      task->Draw(&local);
-    } else {
-      device.SetRenderState(RenderState::AlphaTestEnable, 0);
-      StencilMark(device);
-      task->Draw(&local);
-    }
-    plain();
-  });
+  Effect::DrawEffectElements(*ctx->taskManager, local, Effect::ElementPass::StencilMarked);
 
   if (glow == nullptr || glow->GetSurface() == nullptr) return;
   device.SetRenderTarget(glow->GetSurface());
-  plain();
-  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
-    if (IsEffectElement(task->GetTypeId()) && IsMarked(task)) task->Draw(&local);
-  });
+  Effect::DrawEffectElements(*ctx->taskManager, local, Effect::ElementPass::MarkedAgain);
 }
 
 void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage* glare0, Vantor::CImage* glare1,
@@ -251,6 +223,7 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CIma
     DrawGaussianPass(device, blur, 0, true, 1.0f, false, nullptr, glare1, glare0, kGlareDispersion);
     DrawGaussianPass(device, blur, 1, true, 1.0f, false, nullptr, glare0, glare1, kGlareDispersion);
     device->SetRenderTarget(screen->GetSurface());
+    PlainStates(*device);
     screen->DrawImage(0.0f, fullWidth, 0.0f, fullHeight, glare0, 0, glare0->GetWidth(), 0, glare0->GetHeight(), 2, 1,
                       1.0f);
   }
@@ -273,8 +246,7 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CIma
   device->SetRenderState(RenderState::StencilPass, gfx::StencilKeep);
   device->SetRenderState(RenderState::StencilFail, gfx::StencilKeep);
   device->SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
-  device->SetRenderState(RenderState::ZEnable, 0);
-  device->SetRenderState(RenderState::AlphaTestEnable, 0);
+  PlainStates(*device);
   for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})
     device->SetTransform(kind, gfx::Matrix::Identity());
   device->SetRenderTarget(screen->GetSurface());

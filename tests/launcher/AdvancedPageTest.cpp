@@ -2,7 +2,7 @@
 #include "launcher/ConfigDialog.h"
 #include "launcher/DialogTemplates.h"
 #include "support/IniText.h"
-#include "launcher/LauncherTestSupport.h"
+#include "support/LauncherFixtures.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/os/Window.h"
 #include "support/IniText.h"
 #include "support/Locale.h"
-#include "launcher/LauncherTestSupport.h"
+#include "support/LauncherFixtures.h"
 
 namespace {
 

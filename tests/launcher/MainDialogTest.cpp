@@ -4,7 +4,7 @@
 #include "launcher/DialogTemplates.h"
 #include "launcher/MainDialog.h"
 #include "support/IniText.h"
-#include "launcher/LauncherTestSupport.h"
+#include "support/LauncherFixtures.h"
 
 namespace {
 

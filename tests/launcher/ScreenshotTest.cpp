@@ -5,7 +5,7 @@
 #include "launcher/ConfigDialog.h"
 #include "launcher/MainDialog.h"
 #include "platform/os/Window.h"
-#include "launcher/LauncherTestSupport.h"
+#include "support/LauncherFixtures.h"
 
 namespace {
 

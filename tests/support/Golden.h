@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "platform/gfx/ImageFile.h"
@@ -17,9 +18,33 @@ namespace testsupport {
 // name: the picture's path below tests/, e.g. "scenes/golden/logo_hold.png".
 inline std::string GoldenPath(const std::string& name) { return std::string(PELLORY_SOURCE_DIR) + "/tests/" + name; }
 
+// A pixel whose colour the test knows without the stored picture (a clear colour, a drawn
+// shape): the frame must show it (or, with `differs`, must not), so that a picture stored by
+// mistake from a wrong frame is caught. Colours in RGBA, within the comparison's tolerance.
+struct Probe {
+  int x = 0, y = 0;
+  int r = 0, g = 0, b = 0, a = 255;
+  bool differs = false;
+};
+inline Probe At(int x, int y, int r, int g, int b, int a = 255) { return {x, y, r, g, b, a, false}; }
+inline Probe NotAt(int x, int y, int r, int g, int b, int a = 255) { return {x, y, r, g, b, a, true}; }
+
 inline ::testing::AssertionResult MatchesGolden(const gfx::ImageData& frame, const std::string& name,
-                                                int tolerance = 1) {
+                                                std::initializer_list<Probe> probes, int tolerance = 1) {
   if (frame.rgba.empty()) return ::testing::AssertionFailure() << "no frame to compare";
+  for (const Probe& p : probes) {
+    if (p.x < 0 || p.y < 0 || p.x >= frame.width || p.y >= frame.height)
+      return ::testing::AssertionFailure() << "probe (" << p.x << ", " << p.y << ") outside the frame";
+    const uint8_t* px = &frame.rgba[(static_cast<size_t>(p.y) * frame.width + p.x) * 4];
+    const int want[4] = {p.r, p.g, p.b, p.a};
+    bool same = true;
+    for (int c = 0; c < 4; ++c) same = same && std::abs(px[c] - want[c]) <= tolerance;
+    if (same == p.differs)
+      return ::testing::AssertionFailure() << "pixel (" << p.x << ", " << p.y << ") is (" << int(px[0]) << ", "
+                                           << int(px[1]) << ", " << int(px[2]) << ", " << int(px[3]) << "), "
+                                           << (p.differs ? "the colour it must not have" : "not the colour it must have")
+                                           << " (" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
+  }
   const std::string path = GoldenPath(name);
   if (std::getenv("PELLORY_WRITE_GOLDEN") != nullptr) {
     if (!gfx::WritePng(path, frame.width, frame.height, frame.rgba.data()))

@@ -42,6 +42,7 @@
 #include "scenes/game/board/CGame_SphereController.h"
 #include "scenes/game/panel/CGame_PlayerInfo.h"
 #include "tests/support/GlContext.h"
+#include "tools/bench/FrameBench.h"
 
 namespace {
 
@@ -167,33 +168,8 @@ struct Scene {
   }
 };
 
-double ProcessCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
 void Measure(benchmark::State& state, Scene& scene) {
-  std::vector<double> ms;
-  const double cpu0 = ProcessCpuMs();
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    scene.Frame();
-    glFinish();
-    const double dt = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    ms.push_back(dt);
-    state.SetIterationTime(dt / 1000.0);
-  }
-  const double cpu = ProcessCpuMs() - cpu0;
-  std::sort(ms.begin(), ms.end());
-  if (ms.empty()) return;
-  // The work of every thread (the caller's and the rasteriser's) per frame: the frame time an
-  // idle machine with enough cores approaches.
-  state.counters["cpu_ms_all"] = cpu / static_cast<double>(ms.size());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-  const char* threads = std::getenv("LP_NUM_THREADS");
-  state.SetLabel(std::string("threads ") + (threads != nullptr ? threads : "default"));
+  benchsupport::MeasureFrames(state, [&scene] { scene.Frame(); });
 }
 
 void BM_BoardAtRest(benchmark::State& state) {
@@ -252,29 +228,5 @@ BENCHMARK(BM_BoardBusy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime
 
 int main(int argc, char** argv) {
   std::filesystem::current_path(PELLORY_DATA_DIR);
-  if (std::getenv("PELLORY_BENCH_CHILD") == nullptr) {
-    const char* list = std::getenv("PELLORY_BENCH_THREADS");
-    std::istringstream counts(list != nullptr ? list : "1 8");
-    std::string count;
-    int status = 0;
-    while (counts >> count) {
-      std::fflush(stdout);
-      const pid_t child = fork();
-      if (child == 0) {
-        setenv("LP_NUM_THREADS", count.c_str(), 1);
-        setenv("PELLORY_BENCH_CHILD", "1", 1);
-        execv("/proc/self/exe", argv);
-        _exit(127);
-      }
-      int childStatus = 0;
-      waitpid(child, &childStatus, 0);
-      if (!WIFEXITED(childStatus) || WEXITSTATUS(childStatus) != 0) status = 1;
-    }
-    return status;
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::RunPerRendererThreadCount(argc, argv);
 }

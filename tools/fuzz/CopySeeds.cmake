@@ -1,6 +1,7 @@
-# cmake -DDEST=<corpus folder> -DPATTERNS=<globs> -DEXTRA=<folder> -P CopySeeds.cmake
+# cmake -DDEST=<corpus folder> -DPATTERNS=<globs, separated by |> -DEXTRA=<folder> -P CopySeeds.cmake
 # Copies the data files that match the globs, and the inputs that once failed, into the corpus.
 file(MAKE_DIRECTORY ${DEST})
+string(REPLACE "|" ";" PATTERNS "${PATTERNS}")
 foreach(p ${PATTERNS})
   file(GLOB files ${p})
   foreach(f ${files})

@@ -4,6 +4,7 @@
 
 #include "engine/app/CAppMain.h"
 #include "engine/graphics/CImageManager.h"
+#include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "support/SdlEvents.h"
 
@@ -234,4 +235,59 @@ TEST_F(DisplayModeTest, FullScreenAtStartWithoutTheModeOpensAWindow) {
   app.GetWindow()->GetClientSize(w, h);
   EXPECT_EQ(w, 800);
   EXPECT_EQ(h, 600);
+}
+
+// The window comes up hidden at its size and first shows with its first frame: nothing of it is
+// seen before the game has drawn. The first frame is drawn without waiting for a focus that a
+// hidden window cannot get.
+TEST_F(DisplayModeTest, TheWindowFirstShowsWithItsFirstFrame) {
+  class Drawing : public App {
+  public:
+    void Render() override { GetDevice()->Present(); }
+  };
+  os::VirtualClock clock{1000};
+  os::SetClock(&clock);
+  Drawing app;
+  app.Create({.width = 320, .height = 240, .title = "Mode test", .fps = 30});
+  ASSERT_NE(app.GetDevice(), nullptr);
+  os::Window& window = *app.GetWindow();
+  int w = 0, h = 0;
+  window.GetClientSize(w, h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 240);
+  EXPECT_FALSE(window.IsShown());
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(app.RunOnce());  // the first pass only reads the clock
+  EXPECT_FALSE(window.IsShown());
+  clock.Advance(40);
+  for (int i = 0; i < 5 && app.GetRenderCount() == 0; ++i) ASSERT_TRUE(app.RunOnce());
+  EXPECT_EQ(app.GetRenderCount(), 1u);
+  EXPECT_TRUE(window.IsShown());
+  window.GetClientSize(w, h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 240);
+  os::SetClock(nullptr);
+}
+
+// A window larger than the display (or than the largest texture) is clamped to what fits: the
+// window and the back buffer get the clamped size, and the device exists.
+TEST_F(DisplayModeTest, AResolutionLargerThanTheDisplayIsClampedToIt) {
+  App app;
+  os::DebugCapture debug;
+  app.Create({.width = 100000, .height = 100000, .runInBackground = true, .title = "Mode test", .fps = 30});
+  ASSERT_NE(app.GetDevice(), nullptr);
+  int displayW = 0, displayH = 0;
+  ASSERT_TRUE(app.GetWindow()->GetDisplaySize(displayW, displayH));
+  EXPECT_LE(app.GetWidth(), displayW);
+  EXPECT_LE(app.GetHeight(), displayH);
+  EXPECT_GT(app.GetWidth(), 0);
+  EXPECT_TRUE(debug.Contains("failed:SetDisplayMode(100000x100000 is larger than the display or the device allows)"))
+      << debug.Text();
+  auto backBuffer = app.GetDevice()->GetBackBuffer();
+  ASSERT_NE(backBuffer, nullptr);
+  EXPECT_EQ(backBuffer->Width(), app.GetWidth());
+  EXPECT_EQ(backBuffer->Height(), app.GetHeight());
+  int w = 0, h = 0;
+  app.GetWindow()->GetClientSize(w, h);
+  EXPECT_EQ(w, app.GetWidth());
+  EXPECT_EQ(h, app.GetHeight());
 }

@@ -82,7 +82,8 @@ TEST_F(GoldenTest, LitTexturedModelThroughATwoPassEffect) {
   EXPECT_EQ(device_->GetRenderState(gfx::RenderState::AlphaBlendEnable), 0u);
 
   auto actual = Pixels(target);
-  EXPECT_TRUE(testsupport::MatchesGolden({96, 64, actual.Data()}, "engine/golden/lit_two_pass.png"));
+  EXPECT_TRUE(testsupport::MatchesGolden({96, 64, actual.Data()}, "engine/golden/lit_two_pass.png",
+      {testsupport::At(0, 0, 20, 24, 40), testsupport::At(95, 63, 20, 24, 40), testsupport::NotAt(40, 32, 20, 24, 40)}));
 }
 
 }  // namespace

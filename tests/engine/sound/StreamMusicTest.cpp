@@ -246,10 +246,10 @@ TEST_F(StreamMusicTest, UnplayableFilesAreOpenedOncePerPlayRequest) {
     int mode;
     int opens;  // per play request
   };
-  const Case cases[] = {{CStreamSoundPlayer::kModeCycle, 3},
-                        {CStreamSoundPlayer::kModeRandom, 3},
-                        {CStreamSoundPlayer::kModeLoopFirst, 1},
-                        {CStreamSoundPlayer::kModeOnce, 3}};
+  const Case cases[] = {{Vantor::CStreamSoundPlayer::kModeCycle, 3},
+                        {Vantor::CStreamSoundPlayer::kModeRandom, 3},
+                        {Vantor::CStreamSoundPlayer::kModeLoopFirst, 1},
+                        {Vantor::CStreamSoundPlayer::kModeOnce, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode);
     std::mutex mutex;
@@ -265,7 +265,7 @@ TEST_F(StreamMusicTest, UnplayableFilesAreOpenedOncePerPlayRequest) {
     PassClock clock;
     os::SetClock(&clock);
     {
-      CStreamSoundPlayer player;
+      Vantor::CStreamSoundPlayer player;
       for (const char* name : {"a.ogg", "b.ogg", "c.ogg"}) player.AddFile(dir_.File(name));
       player.Play(c.mode);
       clock.WaitFor(200 * 20);  // two hundred passes
@@ -281,12 +281,12 @@ TEST_F(StreamMusicTest, UnplayableFilesAreOpenedOncePerPlayRequest) {
 
 // Between files that cannot be played, one that can is still found and played.
 TEST_F(StreamMusicTest, APlayableFileAmongUnplayableOnesStillPlays) {
-  CStreamSoundPlayer player;
+  Vantor::CStreamSoundPlayer player;
   player.AddFile(dir_.File("missing1.ogg"));
   player.AddFile(Track(1));
   player.AddFile(dir_.File("missing2.ogg"));
   const size_t start = pump_.Frames();
-  player.Play(CStreamSoundPlayer::kModeCycle);
+  player.Play(Vantor::CStreamSoundPlayer::kModeCycle);
   pump_.WaitForSegments(2, start, [](const std::vector<int16_t>& s, size_t from) { return LoudSegments(s, from); });
   const auto segments = LoudSegments(pump_.Samples(), start);
   ASSERT_GE(segments.size(), 2u);

@@ -158,7 +158,9 @@ TEST(EffectFrame, ScriptBuiltElementsOfEveryKindInOneFrame) {
   ASSERT_NE(h.CurrentScene(), nullptr);
   EXPECT_EQ(static_cast<EffectFrameScene*>(h.CurrentScene())->ElementCount(), 4);
   const gfx::ImageData frame = h.Capture("effect_frame.png");
-  EXPECT_TRUE(testsupport::MatchesGolden(frame, "framework/golden/effect_scene_frame.png", 1));
+  EXPECT_TRUE(testsupport::MatchesGolden(frame, "framework/golden/effect_scene_frame.png",
+      {testsupport::At(0, 0, 0, 0x40, 0), testsupport::At(160, 120, 0, 0x40, 0), testsupport::NotAt(79, 66, 0, 0x40, 0),
+       testsupport::NotAt(80, 180, 0, 0x40, 0)}));
 }
 
 }  // namespace

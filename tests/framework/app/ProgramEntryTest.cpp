@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "framework/base/Log.h"
@@ -11,13 +12,6 @@
 #include "support/TempDir.h"
 
 namespace {
-
-Uint32 PushQuit(Uint32 /*interval*/, void* /*param*/) {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
-  return 0;
-}
 
 // The whole program, closed at once: the file is written back whole, with the counts it had
 // and the values it said, also those the program could not use.
@@ -29,14 +23,16 @@ TEST(ProgramEntry, ClosingAtTheStartWritesTheLoadedValuesBack) {
                          "[Setting]\nResolutionWidth=320\nResolutionHeight=240\nFps=999\nAspectRatio=-1.5\n"
                          "[Record]\nNormalGame_PlayCount=3\nNormalGame_WinCount=1\n");
   testsupport::SceneJournal journal;
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS), 0);
-  const SDL_TimerID timer = SDL_AddTimer(300, &PushQuit, nullptr);
-  ASSERT_NE(timer, 0);
+  // The quit request waits in SDL's queue: the main loop's first look at the messages closes
+  // the window.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
   const int result = RunPellory([&](CSceneManager& manager) {
     manager.AddSceneFactory(new testsupport::JournalSceneFactory(0, &journal, nullptr));
   });
-  SDL_RemoveTimer(timer);
-  SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
   EXPECT_EQ(result, 0);
   const std::string ini = testsupport::ReadFile(dir.Path() / "Pellory.ini");
   EXPECT_NE(ini.find("NormalGame_PlayCount=3"), std::string::npos) << ini;
@@ -45,6 +41,23 @@ TEST(ProgramEntry, ClosingAtTheStartWritesTheLoadedValuesBack) {
   EXPECT_NE(ini.find("AspectRatio=-1.500000"), std::string::npos) << ini;
   EXPECT_NE(ini.find("AD_CloudScene_StartSkipFrame_Game=700"), std::string::npos) << ini;
   ResetLogState();
+}
+
+// Without a display, and without SDL_VIDEODRIVER asking for a driver that draws nowhere, the
+// program does not run unseen: one line on stderr, a non-zero exit. Run in a fresh process.
+TEST(ProgramEntryDeathTest, WithoutADisplayTheProgramSaysSoAndStops) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testsupport::TempDir dir;
+  EXPECT_EXIT(
+      {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        testsupport::ScopedChdir chdir(dir.Path());
+        std::exit(RunPellory([](CSceneManager&) {}));
+      },
+      ::testing::ExitedWithCode(1),
+      "Pellory: (no display to show the game window on|cannot open the game window)");
 }
 
 }  // namespace

@@ -48,8 +48,26 @@ TEST(EnvParameters, EveryNameReachesItsOwnField) {
     GetEnvString(ctx, name, got);
     EXPECT_EQ(got, name);
   }
-  EXPECT_EQ(ctx.playerNameYellow, "PlayerNameYellow");
+  // Each name lands in its own field of the record (a round trip by name alone would not see
+  // two names sharing or swapping fields).
+  EXPECT_EQ(ctx.resolutionWidth, 2);
+  EXPECT_EQ(ctx.resolutionHeight, 3);
+  EXPECT_EQ(ctx.playCount, 4);
+  EXPECT_EQ(ctx.winCount, 5);
+  EXPECT_TRUE(ctx.isDemoMode);
+  EXPECT_EQ(ctx.tempPlayCount, 7);
+  EXPECT_EQ(ctx.playerCodeRed, 8);
+  EXPECT_EQ(ctx.playerCodeYellow, 9);
+  EXPECT_TRUE(ctx.useAIRed);
+  EXPECT_TRUE(ctx.useAIYellow);
+  EXPECT_EQ(ctx.aiModeRed, 12);
+  EXPECT_EQ(ctx.aiModeYellow, 13);
+  EXPECT_EQ(ctx.aiLevelRed, 14);
   EXPECT_EQ(ctx.aiLevelYellow, 15);
+  EXPECT_EQ(ctx.playerNameRed, "PlayerNameRed");
+  EXPECT_EQ(ctx.playerNameYellow, "PlayerNameYellow");
+  EXPECT_EQ(ctx.aiScriptRed, "AIScriptRed");
+  EXPECT_EQ(ctx.aiScriptYellow, "AIScriptYellow");
 }
 
 TEST(EnvParameters, SettingOneNameLeavesTheOtherColourAlone) {

@@ -53,7 +53,9 @@ void ExpectDefaults(const CSetting& s) {
   const int codes[13] = {s.Input_1_Up, s.Input_1_Down, s.Input_1_Left, s.Input_1_Right, s.Input_1_Button01,
                          s.Input_1_Button02, s.Input_2_Up, s.Input_2_Down, s.Input_2_Left, s.Input_2_Right,
                          s.Input_2_Button01, s.Input_2_Button02, s.Input_SwitchShowInfo};
-  for (int i = 0; i < 13; ++i) EXPECT_EQ(codes[i], DefaultInputCodes[i]) << i;
+  // Player 1 on the arrows, Z and X; player 2 on the first pad; the space bar.
+  const int expected[13] = {200, 208, 203, 205, 44, 45, 264, 258, 260, 262, 384, 385, 57};
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(codes[i], expected[i]) << i;
   EXPECT_EQ(s.NormalGame_PlayCount, 0);
   EXPECT_EQ(s.NormalGame_WinCount, 0);
   EXPECT_EQ(s.AD_CloudScene_TextureWidth, 256);
@@ -70,6 +72,11 @@ TEST_F(CSettingTest, NoFileGivesExactlyTheDefaultsAndCreatesNothing) {
   const CSetting s("Pellory.ini");
   ExpectDefaults(s);
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(CSettingTest, TheDefaultRecordHoldsTheDefaults) {
+  ExpectDefaults(CSetting());
+  ExpectDefaults(CSetting::Defaults());
 }
 
 TEST_F(CSettingTest, SaveWritesAllKeysInTableOrder) {

@@ -29,7 +29,8 @@ TEST_F(CloudSceneDraw, TheTitleBackgroundAfterFiveHundredTicks) {
   Draw();
   const auto rgba = device->ReadPixels(*target->GetSurface());
   gfx::ImageData frame{640, 480, rgba};
-  EXPECT_TRUE(testsupport::MatchesGolden(frame, "framework/golden/cloud_background.png"));
+  EXPECT_TRUE(testsupport::MatchesGolden(frame, "framework/golden/cloud_background.png",
+      {testsupport::NotAt(0, 0, 0, 0, 0), testsupport::NotAt(320, 240, 0, 0, 0), testsupport::NotAt(639, 479, 0, 0, 0)}));
   // What the picture must show whatever the details: an opaque blue sky at the top, opaque blue
   // water at the bottom, and light clouds in between (the sky is far darker in red).
   testsupport::PixelView pixels(*device, *target->GetSurface());

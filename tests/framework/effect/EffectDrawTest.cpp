@@ -323,7 +323,8 @@ TEST_F(EffectDrawTest, GoldenFrame) {
   for (IEffectElement* e : std::initializer_list<IEffectElement*>{&c, &r, &s, &m}) Show(*e, 2);
 
   const auto px = Pixels();
-  EXPECT_TRUE(testsupport::MatchesGolden({kSize, kSize, px.Data()}, "framework/effect/golden/effect_frame.png"));
+  EXPECT_TRUE(testsupport::MatchesGolden({kSize, kSize, px.Data()}, "framework/effect/golden/effect_frame.png",
+      {testsupport::At(0, 0, 32, 32, 64), testsupport::At(32, 32, 32, 32, 64), testsupport::NotAt(16, 48, 32, 32, 64)}));
 }
 
 }  // namespace

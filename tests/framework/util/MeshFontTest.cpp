@@ -149,7 +149,9 @@ TEST_F(MeshFontModels, TextDrawsItsOwnGlyphsThroughTheMeshFontEffect) {
   font.DrawAt(&ctx, "ABC xyz 90%", {0.0f, -1.0f, 0.0f}, 2.2, kMeshFontCenter | kMeshFontTop, yellow);
 
   gfx::ImageData frame{kWidth, kHeight, device->ReadPixels(*device->GetBackBuffer())};
-  EXPECT_TRUE(testsupport::MatchesGolden(frame, "framework/golden/mesh_font_text.png"));
+  EXPECT_TRUE(testsupport::MatchesGolden(frame, "framework/golden/mesh_font_text.png",
+      {testsupport::At(0, 0, 0x20, 0x30, 0x40), testsupport::At(319, 119, 0x20, 0x30, 0x40),
+       testsupport::NotAt(86, 38, 0x20, 0x30, 0x40)}));
 }
 
 }  // namespace

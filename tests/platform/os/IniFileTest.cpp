@@ -189,7 +189,7 @@ TEST(IniFileRoundTrip, MalformedLinesAreKeptAndNeverChangeMeaning) {
        "[Setting]\nName=a\0b\nFps=60\n; off\0OutputLog=1\n"s,
        {{"Setting", "Fps", "60"}, {"Setting", "Name", "a\0b"s}, {"Setting", "OutputLog", std::nullopt}}},
       {"lone carriage returns",
-       "[Setting]\n; note\rOutputLog=1\nFps=60\r\nName=x\ry\r\n",
+       "[Setting]\n; note\rOutputLog=1\nFps=60\r\nName=x\ry\r\nend\r\r\nlast=\r",
        {{"Setting", "OutputLog", std::nullopt}, {"Setting", "Fps", "60"}, {"Setting", "Name", "x\ry"}}},
       {"junk between sections",
        "[A]\nk=1\n]]][[\nno equals sign\n=novalue\n[A] ; a comment\nj=2\n[B]x\nk=3\n",
@@ -199,20 +199,9 @@ TEST(IniFileRoundTrip, MalformedLinesAreKeptAndNeverChangeMeaning) {
     SCOPED_TRACE(c.name);
     os::IniFile first;
     first.LoadText(c.text);
-    // The text comes back as it was (lines end in "\n" when written).
-    std::string expected;
-    std::string_view rest(c.text);
-    if (rest.substr(0, 3) == "\xEF\xBB\xBF") {
-      expected += "\xEF\xBB\xBF";
-      rest.remove_prefix(3);
-    }
-    while (!rest.empty()) {
-      size_t nl = rest.find('\n');
-      std::string_view line = rest.substr(0, nl);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      expected += std::string(line) + "\n";
-      rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
-    }
+    // The text comes back as it was (the last line ended when written).
+    std::string expected = c.text;
+    if (expected.back() != '\n') expected += '\n';
     EXPECT_EQ(first.Text(), expected);
     for (const Probe& p : c.probes) EXPECT_EQ(first.Get(p.section, p.key), p.value) << p.section << "/" << p.key;
 
@@ -230,6 +219,10 @@ TEST(IniFileRoundTrip, MalformedLinesAreKeptAndNeverChangeMeaning) {
           << "line kept: " << lines.substr(0, nl);
       lines.remove_prefix(nl + 1);
     }
+    // A third generation changes nothing either.
+    os::IniFile third;
+    third.LoadText(second.Text());
+    EXPECT_EQ(third.Text(), second.Text());
   }
 }
 

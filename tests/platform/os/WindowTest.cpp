@@ -116,3 +116,18 @@ TEST(DisplayModes, TestsCanInstallTheList) {
   EXPECT_EQ(os::ListDisplayModes()[0].width, 640);
   os::SetDisplayModesForTesting(std::nullopt);
 }
+
+// SDL's video starts once: the display lists leave it up for the window, and a window that goes
+// leaves it up for the next one (each start costs a good part of a second on a loaded machine).
+TEST(Video, StartsOnceForTheDisplayListsAndEveryWindow) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "video already started in this process";
+  EXPECT_FALSE(os::ListDisplayNames().empty());
+  os::ListDisplayModes();
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the display lists stopped the video again";
+  auto first = os::Window::Create({"Template", "Video test", ""});
+  ASSERT_NE(first, nullptr);
+  first.reset();
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window stopped the video";
+  auto second = os::Window::Create({"Template", "Video test", ""});
+  EXPECT_NE(second, nullptr);
+}

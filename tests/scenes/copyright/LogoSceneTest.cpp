@@ -76,7 +76,9 @@ TEST_F(LogoSceneTest, WithoutAPushTheLogoHoldsThenTheTitleFollows) {
 TEST_F(LogoSceneTest, TheLogoAtItsHoldFrame) {
   Start("ResolutionWidth=640\nResolutionHeight=480\n");
   h.Tick(90);
-  EXPECT_TRUE(testsupport::MatchesGolden(h.Screen(), "scenes/golden/logo_hold.png"));
+  EXPECT_TRUE(testsupport::MatchesGolden(h.Screen(), "scenes/golden/logo_hold.png",
+      {testsupport::At(0, 0, 255, 255, 255), testsupport::At(639, 479, 255, 255, 255),
+       testsupport::NotAt(320, 240, 255, 255, 255)}));
 }
 
 }  // namespace

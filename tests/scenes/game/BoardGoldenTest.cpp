@@ -85,7 +85,8 @@ TEST_F(BoardGoldenTest, StartPositionWithBothPanels) {
   plates_[1]->SetMode(1);
   UpdateTasks(20);
   ComposeFrame();
-  EXPECT_TRUE(testsupport::MatchesGolden(Frame(), "scenes/golden/board_start.png"));
+  EXPECT_TRUE(testsupport::MatchesGolden(Frame(), "scenes/golden/board_start.png",
+      {testsupport::NotAt(0, 0, 0, 0, 0), testsupport::NotAt(320, 240, 0, 0, 0)}));
   // A few known pixels: a red and a yellow bead, glass between them, the sky at the corner.
   const testsupport::PixelView px = Pixels();
   auto at = [&](float x, float y) {
@@ -110,7 +111,8 @@ TEST_F(BoardGoldenTest, APutAndAFlipInMidTurn) {
   panels_[1]->SetCount(1);
   UpdateTasks(6);
   ComposeFrame();
-  EXPECT_TRUE(testsupport::MatchesGolden(Frame(), "scenes/golden/board_flip.png"));
+  EXPECT_TRUE(testsupport::MatchesGolden(Frame(), "scenes/golden/board_flip.png",
+      {testsupport::NotAt(0, 0, 0, 0, 0), testsupport::NotAt(320, 240, 0, 0, 0)}));
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ TEST_P(GamePictureGolden, TheStartPositionComposed) {
   for (int i = 0; i < 120; ++i) p.tasks_.Update(&p.update_);
   ASSERT_TRUE(p.Draw(cloud_.get()));
   const auto rgba = p.device_->ReadPixels(*p.device_->GetBackBuffer());
-  EXPECT_TRUE(testsupport::MatchesGolden({s.width, s.height, rgba}, s.golden));
+  EXPECT_TRUE(testsupport::MatchesGolden({s.width, s.height, rgba}, s.golden,
+      {testsupport::NotAt(0, 0, 0, 0, 0), testsupport::NotAt(s.width / 2, s.height / 2, 0, 0, 0)}));
   // A few known pixels: the screen is opaque, the top is blue sky.
   auto screen = p.Screen();
   EXPECT_EQ(screen.At(0, 0).a, 255);

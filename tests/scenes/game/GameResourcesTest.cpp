@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/graphics/CEffectManager.h"
@@ -12,6 +13,8 @@
 #include "engine/sound/CSoundManager.h"
 #include "framework/base/CUpdateContext.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/os/MissingFile.h"
+#include "platform/os/Path.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -74,15 +77,19 @@ TEST_F(GameResourcesTest, EveryNameIsRegisteredInTableOrderAndRemovedAgain) {
 TEST_F(GameResourcesTest, MissingFilesAreReportedOnceEachAndTheNamesStayRegistered) {
   testsupport::TempDir dir;
   testsupport::ScopedChdir chdir(dir.Path());
+  os::ResetMissingFileReports();
   ::testing::internal::CaptureStderr();
   GameScene::LoadResources(&ctx_);
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("cannot open data file materials/Gaussian.obj"), std::string::npos) << err;
-  EXPECT_NE(err.find("cannot open data file sounds/cancel4.wav"), std::string::npos);
+  EXPECT_NE(err.find("Pellory: cannot open data file materials/Gaussian.obj\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("Pellory: cannot open data file sounds/cancel4.wav\n"), std::string::npos);
+  std::set<std::string> files;
+  for (const auto list : {GameScene::Effects(), GameScene::Textures(), GameScene::Models(), GameScene::Sounds()}) {
+    for (const GameScene::NamedFile& f : list) files.insert(os::ToNativePath(f.path));
+  }
   size_t lines = 0;
   for (char c : err) lines += c == '\n';
-  EXPECT_EQ(lines, GameScene::Effects().size() + GameScene::Textures().size() + GameScene::Models().size() +
-                       GameScene::Sounds().size());
+  EXPECT_EQ(lines, files.size());
   ASSERT_NE(effects_.GetEffect("Gaussian"), nullptr);
   EXPECT_FALSE(effects_.GetEffect("Gaussian")->IsLoaded());
   ASSERT_NE(images_.GetImage("hibiscus_illust_border2"), nullptr);

@@ -125,6 +125,32 @@ TEST_F(TitleTest, TheGlowIsLaidOnlyWhereNoLogoAndNoMarkedElementWasDrawn) {
   // The marked photo where it is opaque; the unmarked circle receives the glow.
   EXPECT_FALSE(IsGlowGreen(PixelAt(frame, ScreenX(-8.0), ScreenY(-5.0))));
   EXPECT_TRUE(IsGlowGreen(PixelAt(frame, ScreenX(8.0), ScreenY(-5.0))));
+
+  // Every pass sets what it needs: states left behind by whatever drew before change nothing of
+  // this still picture (what shows the moving clouds aside: the edge that the glow leaves, and
+  // the photo's half-transparent rim, marked but not opaque).
+  auto inPhoto = [](int x, int y) {
+    return x >= ScreenX(-10.1) && x <= ScreenX(-5.9) && y >= ScreenY(-2.9) && y <= ScreenY(-7.1);
+  };
+  gfx::Device& device = *h.Device();
+  device.SetRenderState(gfx::RenderState::ZEnable, 1);
+  device.SetRenderState(gfx::RenderState::ZFunc, gfx::CompareNever);
+  device.SetRenderState(gfx::RenderState::AlphaTestEnable, 1);
+  device.SetRenderState(gfx::RenderState::AlphaFunc, gfx::CompareNever);
+  device.SetRenderState(gfx::RenderState::ColourWriteEnable, 0);
+  device.SetRenderState(gfx::RenderState::CullMode, gfx::CullClockwise);
+  device.SetRenderState(gfx::RenderState::StencilEnable, 1);
+  device.SetRenderState(gfx::RenderState::StencilFunc, gfx::CompareNever);
+  h.Tick(1);
+  const gfx::ImageData again = h.Screen();
+  int changed = 0;
+  for (int y = 0; y < frame.height - kShiftedOut; ++y) {
+    for (int x = 0; x < frame.width - kShiftedOut; ++x) {
+      if (inPhoto(x, y)) continue;
+      changed += PixelAt(frame, x, y) == PixelAt(again, x, y) ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(changed, 0);
 }
 
 // The title once its name has dissolved in and the maker's name has settled, plates flipping
@@ -134,7 +160,8 @@ TEST_F(TitleTest, TheTitleScreenAtAFixedFrame) {
   StartAtTitle(640, 480);
   h.Tick(180 - h.Ticks());
   const gfx::ImageData frame = h.Screen();
-  EXPECT_TRUE(testsupport::MatchesGolden(frame, "scenes/golden/title_screen.png"));
+  EXPECT_TRUE(testsupport::MatchesGolden(frame, "scenes/golden/title_screen.png",
+      {testsupport::NotAt(0, 0, 0, 0, 0), testsupport::NotAt(frame.width / 2, frame.height / 2, 0, 0, 0)}));
   // A few pixels whose colours are known: the name's white face, the red chip on the left, the
   // yellow one on the right, the blue sky in a corner.
   const Rgba face = PixelAt(frame, 118, 150), red = PixelAt(frame, 165, 249), yellow = PixelAt(frame, 474, 249),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/base/CGameContext.h"
+#include "framework/clouds/CloudParams.h"
 #include "scenes/copyright/CScene_Copyright.h"
 #include "scenes/title/CTitle_Logo.h"
 #include "scenes/title/CTitle_Plate.h"
@@ -117,6 +118,21 @@ TEST_F(TitleTest, TheTitleClearsTheDemonstrationFlag) {
   h.Tick(kTicksToTitle + 1);
   EXPECT_FALSE(h.Game()->isDemoMode);
   EXPECT_EQ(Count(Log(), "failed:ExecScript"), 0) << Log();
+}
+
+// The background runs ahead by the start-skip count before the title's first tick, so that it
+// starts in motion; with 0 it starts from its state file as it is, no cloud emitted yet.
+TEST_F(TitleTest, TheBackgroundRunsAheadByTheStartSkipCount) {
+  StartAtTitle(160, 120, "[Advanced]\nAD_CloudScene_StartSkipFrame_Title=0\n");
+  ASSERT_NE(Title()->GetCloudScene(), nullptr);
+  EXPECT_EQ(TasksOfType(CloudTask::kEmitter).size(), 1u);
+  EXPECT_LE(TasksOfType(CloudTask::kParticle).size(), 10u);  // what one tick emits
+}
+
+TEST_F(TitleTest, TheDefaultRunAheadFillsTheSkyBeforeTheFirstFrame) {
+  StartAtTitle(160, 120);
+  EXPECT_EQ(h.Game()->startSkipFrameTitle, 300);
+  EXPECT_GE(TasksOfType(CloudTask::kParticle).size(), 40u);
 }
 
 struct MissingCase {
