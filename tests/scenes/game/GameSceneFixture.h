@@ -4,11 +4,14 @@
 // resources, objects and passes are the program's.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/base/CGameContext.h"
+#include "engine/input/CInputDevice.h"
+#include "framework/input/CMyGameInput.h"
 #include "framework/scene/CSceneManager.h"
 #include "rules/CGame_Rules.h"
 #include "scenes/game/CScene_Game.h"
@@ -108,6 +111,42 @@ protected:
     }
     return false;
   }
+  // Where the program's cursor is now, in back-buffer pixels (as the scene reads it).
+  void CursorPixel(int* x, int* y) const {
+    auto* input = dynamic_cast<CMyGameInput*>(h.App().GetInput());
+    const CMouseState& mouse = input->GetInputDevice()->GetMouseState();
+    *x = mouse.x;
+    *y = mouse.y;
+  }
+  // The board cell (1..8) the cursor stands on; false when it stands on none.
+  bool CursorCell(CGame_Pos* cell) const {
+    int cx, cy;
+    CursorPixel(&cx, &cy);
+    for (int y = 1; y <= 8; ++y)
+      for (int x = 1; x <= 8; ++x) {
+        int px, py;
+        CellPixel(x, y, &px, &py);
+        if (std::abs(px - cx) <= 1 && std::abs(py - cy) <= 1) {
+          *cell = CGame_Pos{x, y};
+          return true;
+        }
+      }
+    return false;
+  }
+  // Moves the cursor onto a cell by direction presses only (0 up, 1 down, 2 left, 3 right),
+  // as a player without a mouse does; false when it did not get there in `limit` presses.
+  bool SteerTo(const CGame_Pos& target, const std::function<void(int)>& press, int limit = 40) {
+    for (int n = 0; n < limit; ++n) {
+      CGame_Pos at{0, 0};
+      if (CursorCell(&at) && at.x == target.x && at.y == target.y) return true;
+      int direction = 3;  // off the board: any direction lands on a cell
+      if (at.x != 0) direction = at.x < target.x ? 3 : at.x > target.x ? 2 : at.y < target.y ? 1 : 0;
+      press(direction);
+      h.Tick(1);  // the warp's motion reaches the input device
+    }
+    return false;
+  }
+
   // The first legal move of the side to move.
   CGame_Pos FirstLegal() const { return Game()->GetRules()->GetPutable(0); }
 
