@@ -2,6 +2,7 @@
 #include "framework/app/ProgramEntry.h"
 #include "framework/scene/CSceneManager.h"
 #include "scenes/copyright/CScene_Copyright.h"
+#include "scenes/game/CScene_Game.h"
 #include "scenes/menu/CScene_Menu.h"
 #include "scenes/title/CScene_Title.h"
 
@@ -12,6 +13,7 @@ void RegisterScenes(CSceneManager& manager) {
   manager.AddSceneFactory(new CSceneFactory_Copyright);
   manager.AddSceneFactory(new CSceneFactory_Title);
   manager.AddSceneFactory(new CSceneFactory_Menu);
+  manager.AddSceneFactory(new CSceneFactory_Game);
 }
 
 }  // namespace

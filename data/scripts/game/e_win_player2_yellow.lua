@@ -1,0 +1,3 @@
+-- Player 2 won with yellow: "PLAYER 2 WINS!" with sparks in that colour.
+local E = require("game.effects")
+E.result("player2_win", E.colour("yellow"), true)

@@ -1,0 +1,83 @@
+#include "scenes/game/CGame_ScriptExecuter.h"
+
+#include "engine/graphics/CImageManager.h"
+#include "engine/input/CInputDevice.h"
+#include "framework/base/CGameContext.h"
+#include "framework/script/CSceneScriptCommand_ChangeScene.h"
+#include "framework/script/CSceneScriptCommand_CursorDestPoints.h"
+#include "framework/script/CSceneScriptCommand_ExecEffectScript.h"
+#include "framework/script/CSceneScriptCommand_Sound.h"
+#include "framework/script/SceneEnvFunctions.h"
+#include "scenes/common/CursorToWorld.h"
+#include "scenes/game/CScene_Game.h"
+
+namespace {
+
+// The cursor's point on the plane z = 0, taken when the script calls the function, in pixels of
+// the back buffer the scene composes into.
+Vantor::Vec3d CursorPoint(const CUpdateContext* ctx) {
+  if (ctx == nullptr || ctx->imageManager == nullptr || ctx->inputDevice == nullptr || ctx->gameContext == nullptr ||
+      ctx->imageManager->GetImageCount() == 0)
+    return Vantor::Vec3d(0, 0, 0);
+  const CMouseState& mouse = ctx->inputDevice->GetMouseState();
+  gfx::Vec3 at{};
+  Menu::CursorToWorld(&at, mouse.x, mouse.y, 0.0, Menu::WholeImageViewport(ctx->imageManager->GetImageByIndex(0)),
+                      ctx->gameContext->aspectRatio);
+  return Vantor::Vec3d(at.x, at.y, at.z);
+}
+
+int ExecEffectScript_CursorPos(lua_State* L) {
+  const Vantor::Vec3d at = CursorPoint(RunnerOf(L).GetContext());
+  RunnerOf(L).Queue(CreateSceneScriptCommand_ExecEffectScript_CursorPos(L, at));
+  return 0;
+}
+
+CScene_Game* GameScene(IScene* scene) { return dynamic_cast<CScene_Game*>(scene); }
+
+bool GetGameInput(IScene* scene) {
+  CScene_Game* game = GameScene(scene);
+  return game != nullptr && game->IsGameInputEnabled();
+}
+void SetGameInput(IScene* scene, bool on) {
+  if (CScene_Game* game = GameScene(scene)) game->EnableGameInput(on);
+}
+bool GetSystemInput(IScene* scene) {
+  CScene_Game* game = GameScene(scene);
+  return game != nullptr && game->IsSystemInputEnabled();
+}
+void SetSystemInput(IScene* scene, bool on) {
+  if (CScene_Game* game = GameScene(scene)) game->EnableSystemInput(on);
+}
+
+SceneEnvConfig GameEnv() {
+  SceneEnvConfig env;
+  env.switches = {
+      {EnvSceneSwitch::EnableGameInput, &GetGameInput, &SetGameInput},
+      {EnvSceneSwitch::EnableSystemInput, &GetSystemInput, &SetSystemInput},
+  };
+  env.setIntType = 7;
+  env.setFloatType = 8;
+  env.setStringType = 9;
+  return env;
+}
+
+}  // namespace
+
+CGame_ScriptExecuter::CGame_ScriptExecuter()
+    : CSceneScriptRunner(
+          {
+              {"ExecEffectScript", &QueueCommand<&CreateSceneScriptCommand_ExecEffectScript>},
+              {"ExecEffectScript_CursorPos", &ExecEffectScript_CursorPos},
+              {"ChangeScene", &QueueCommand<&CreateSceneScriptCommand_ChangeScene>},
+              {"ControlSound", &QueueCommand<&CreateSceneScriptCommand_ControllSound>},
+              {"ControlStreamSound", &QueueCommand<&CreateSceneScriptCommand_ControlStreamSound>},
+              {"AddCursorDestPoint", &QueueCommand<&CreateSceneScriptCommand_AddCursorDestPoint>},
+              {"ClearCursorDestPoints", &QueueCommand<&CreateSceneScriptCommand_ClearCursorDestPoints>},
+              {"SetEnvParameterInt", &Scene_SetEnvParameterInt},
+              {"SetEnvParameterFloat", &Scene_SetEnvParameterFloat},
+              {"SetEnvParameterString", &Scene_SetEnvParameterString},
+              {"GetEnvParameterInt", &Scene_GetEnvParameterInt},
+              {"GetEnvParameterFloat", &Scene_GetEnvParameterFloat},
+              {"GetEnvParameterString", &Scene_GetEnvParameterString},
+          },
+          GameEnv()) {}
