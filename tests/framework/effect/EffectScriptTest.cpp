@@ -233,23 +233,23 @@ TEST_F(EffectScriptTest, WithoutATaskListNothingIsAddedOrLeaked) {
 
 namespace {
 
-// Every effect script of the game's data runs to its end and describes at least one element.
+// Every effect script of the game's data (the files named e_*.lua) runs to its end and describes
+// at least one element. Scripts share pieces through require, so each runs inside a copy of the
+// whole scripts folder.
 TEST(EffectScriptData, EveryEffectScriptOfTheDataRuns) {
   const std::filesystem::path scripts = std::filesystem::path(PELLORY_DATA_DIR) / "scripts";
   ASSERT_TRUE(std::filesystem::exists(scripts));
   int found = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(scripts)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".lua") continue;
-    const std::string text = testsupport::ReadFile(entry.path());
-    if (text.find("Effect.Create") == std::string::npos) continue;
+    if (entry.path().filename().string().rfind("e_", 0) != 0) continue;
     ++found;
     // Run as the game runs it: by its path inside the data folder (here a copy, so that the log
     // lands in a folder of the test's own).
     testsupport::TempDir dir;
     testsupport::ScopedChdir chdir(dir.Path());
+    std::filesystem::copy(scripts, "scripts", std::filesystem::copy_options::recursive);
     const std::filesystem::path relative = std::filesystem::relative(entry.path(), PELLORY_DATA_DIR);
-    std::filesystem::create_directories(relative.parent_path());
-    std::filesystem::copy_file(entry.path(), relative);
     ResetLogState();
     SetLogOutput(true);
     SetLogLevelMin(1);

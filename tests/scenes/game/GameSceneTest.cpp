@@ -2,9 +2,12 @@
 // of a game with its records, the result bars and the demonstration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ai/CGame_AIThinker.h"
+#include "framework/effect/CEffectElement.h"
 #include "scenes/game/CGame_Agents.h"
 #include "scenes/game/bar/CGame_Bar.h"
 #include "scenes/game/board/CGame_Board.h"
@@ -109,9 +112,14 @@ TEST_F(GameSceneTest, TwoComputersPlayAWholeGame) {
   EXPECT_EQ(h.Game()->winCount, 0);
   // A computer's win over a computer is shown as its own win, not as "you lose".
   h.Tick(60);
-  if (Game()->GetRules()->GetWinner() != 0) {
-    EXPECT_EQ(Count(Log(), "e_lose_you.lua"), 0);
+  std::vector<std::string> messages;
+  CTaskManager* tasks = Game()->GetTasks();
+  for (int i = 0; i < tasks->GetTaskCount(); ++i) {
+    if (auto* model = dynamic_cast<Effect::CEffectElement_Model*>(tasks->GetTask(i))) messages.push_back(model->modelName);
   }
+  const bool draw = Game()->GetRules()->GetWinner() == 0;
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), draw ? "draw" : "com_win") > 0, true);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "you_lose"), 0);
 }
 
 // Player 1 against player 2 on one machine counts nothing.
