@@ -1,21 +1,2 @@
--- Another game against the computer, one level lower: its level and its script change, the
--- players and colours stay.
-local step = -1
-
-local function change(colour)
-  local level = Scene.GetEnvParameterInt("AILevel" .. colour) + step
-  if level < 1 then level = 1 end
-  if level > 5 then level = 5 end
-  Scene.SetEnvParameterInt(0, "AILevel" .. colour, level)
-  Scene.SetEnvParameterString(0, "AIScript" .. colour, "scripts\\ai\\level" .. level .. ".lua")
-end
-
--- The computer is the colour whose player code is 1.
-if Scene.GetEnvParameterInt("PlayerCodeRed") == 1 then change("Red") end
-if Scene.GetEnvParameterInt("PlayerCodeYellow") == 1 then change("Yellow") end
-
-Scene.ControlSound(0, 0, "cursor8", 0)
-Scene.ControlSound(0, 1, "cursor8", 0)
-Scene.SetEnvParameterInt(0, "EnableSystemInput", 0)
-Scene.ControlStreamSound(0, 5, 1, "")
-Scene.ChangeScene(0, 3, 2, 30, 3, 30)
+-- Another game against the computer, one level lower.
+require("game.again")(-1)

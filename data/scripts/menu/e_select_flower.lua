@@ -1,14 +1,2 @@
 -- The choice of flower comes in: a warm ring opens behind it.
-local centre = Effect.CreateAnimator_Still(0, 0, -1, 0, 0, 0)
-
-Effect.CreateElement_Ring(
-  0, 255, 210, 140,        0, 255, 210, 140,      -- inner: clear
-  200, 255, 210, 140,      0, 255, 210, 140,      -- middle: bright, fading out
-  0, 255, 210, 140,        0, 255, 210, 140,      -- outer: clear
-  1,                                        -- colour ease
-  2.0, 18.0, 2,                                -- radius start, end, ease
-  0.4, 2.0, 1,                              -- width start, end, ease
-  96, 3, 0.5,                               -- segments, both bands, half the width inside
-  1, 0,                                     -- additive, face the camera
-  0, 40, 1,                                 -- delay, duration, kill at the end
-  centre, centre)
+require("menu.ring")(255, 210, 140)

@@ -1,14 +1,2 @@
 -- The mode menu comes in: a wide pale-blue ring opens behind it.
-local centre = Effect.CreateAnimator_Still(0, 0, -1, 0, 0, 0)
-
-Effect.CreateElement_Ring(
-  0, 150, 200, 255,        0, 150, 200, 255,      -- inner: clear
-  200, 150, 200, 255,      0, 150, 200, 255,      -- middle: bright, fading out
-  0, 150, 200, 255,        0, 150, 200, 255,      -- outer: clear
-  1,                                        -- colour ease
-  2.0, 18.0, 2,                                -- radius start, end, ease
-  0.4, 2.0, 1,                              -- width start, end, ease
-  96, 3, 0.5,                               -- segments, both bands, half the width inside
-  1, 0,                                     -- additive, face the camera
-  0, 40, 1,                                 -- delay, duration, kill at the end
-  centre, centre)
+require("menu.ring")(150, 200, 255)
