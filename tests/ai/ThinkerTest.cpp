@@ -215,9 +215,11 @@ TEST(ThinkerTest, ASearchThatNeverPollsStopsOnCancelAndOnDestruction) {
     ASSERT_TRUE(t.TryGetResult(m));
     EXPECT_GT(g.rules.GetPutables().GetFlipCount(m.x, m.y), 0) << "the failure rule's move";
   }
+  // Destroyed while busy, whether or not its script has begun: the destructor stops and joins it
+  // (the test would hang otherwise).
   auto t = std::make_unique<CGame_AIThinker>();
   ASSERT_TRUE(g.Start(*t, "loop.lua"));
-  std::this_thread::sleep_for(5ms);
+  EXPECT_TRUE(t->IsBusy());
   t.reset();
 }
 

@@ -74,6 +74,9 @@ TEST_P(GamePictureGolden, TheStartPositionComposed) {
   objects_.board->SetCellState(4, 4, 2);
   objects_.board->SetCellState(3, 4, 1);
   objects_.board->SetCellState(4, 3, 1);
+  // The counts the game scene sets at its start.
+  objects_.redPanel->SetCount(2);
+  objects_.yellowPanel->SetCount(2);
   for (int i = 0; i < 120; ++i) p.tasks_.Update(&p.update_);
   ASSERT_TRUE(p.Draw(cloud_.get()));
   const auto rgba = p.device_->ReadPixels(*p.device_->GetBackBuffer());
