@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -317,21 +319,96 @@ TEST_F(StreamMusicTest, LoopingTrackGoesOnAcrossItsEndWithoutSilence) {
   EXPECT_NEAR(Peak(s, onset, until), 0.5 * 32767, 0.08 * 32767);
 }
 
-TEST_F(StreamMusicTest, FadeInAfterPlayRisesFromSilenceToFullVolume) {
-  Vantor::CStreamSoundPlayer player;
-  player.AddFile(dir_.File("long.ogg"));
-  const size_t start = pump_.Frames();
-  player.Play(Vantor::CStreamSoundPlayer::kModeLoopFirst);
-  player.Fade(1, 1.0);  // one second of real time: four seconds of sound here
-  pump_.WaitForSound(6.0, start);
-  const auto s = pump_.Samples();
-  auto at = [&](double realSeconds) { return start + static_cast<size_t>(realSeconds * kSpeed * kRate); };
-  const int full = static_cast<int>(0.5 * 32767);
-  EXPECT_LT(Peak(s, at(0.1), at(0.4)), full / 50) << "near -10000 at first";
-  const int middle = Peak(s, at(0.7), at(0.9));
-  EXPECT_GT(middle, full / 80) << "on the way up";
-  EXPECT_LT(middle, full * 2 / 3) << "on the way up";
-  EXPECT_NEAR(Peak(s, at(1.2), at(1.45)), full, full / 10) << "full volume once the fade is over";
+// A clock that only the test sets. The music threads' sleeps leave it alone (they yield for a
+// moment of real time) and are counted per thread, so the test can wait until every thread has
+// gone round its loop since the clock last changed.
+class HeldClock final : public os::IClock {
+public:
+  uint32_t NowMs() override { return now_.load(); }
+  void SleepMs(uint32_t) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++sleeps_[std::this_thread::get_id()];
+    }
+    changed_.notify_all();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  void Set(uint32_t ms) { now_ = ms; }
+  // Waits until at least `threads` threads sleep and each has slept twice more since the call:
+  // a whole pass of each loop has run at the time now set. False after a long real-time limit.
+  bool WaitForPasses(size_t threads) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto mark = sleeps_;
+    return changed_.wait_for(lock, std::chrono::seconds(30), [&] {
+      if (sleeps_.size() < threads) return false;
+      for (const auto& [id, n] : sleeps_) {
+        const auto before = mark.find(id);
+        if (n < (before != mark.end() ? before->second : 0) + 2) return false;
+      }
+      return true;
+    });
+  }
+
+private:
+  std::atomic<uint32_t> now_{1000};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::thread::id, int> sleeps_;
+};
+
+// Fades on the music's own clock: the test sets the time, waits for the playlist and stream
+// threads to pass, and mixes a moment of sound itself to hear the volume at that time.
+class StreamFadeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Vantor::SetDirectSoundMixer(mixer_);
+    os::SetClock(&clock_);
+    ASSERT_TRUE(WriteOggTone(dir_.File("long.ogg"), 1, kRate, kRate * 7 / 10, 441.0, 0.5));
+  }
+  void TearDown() override {
+    player_.reset();  // its threads still sleep on the clock
+    os::SetClock(nullptr);
+    Vantor::SetDirectSoundMixer(nullptr);
+  }
+  // The peak of the next 20 ms of sound at time `ms` after the clock's start.
+  int PeakAt(uint32_t ms) {
+    clock_.Set(1000 + ms);
+    // Two rounds: the playlist thread hands requests on to the track, whose thread acts on them.
+    for (int round = 0; round < 2; ++round)
+      if (!clock_.WaitForPasses(2)) ADD_FAILURE() << "the music threads did not pass at " << ms << " ms";
+    std::vector<int16_t> chunk(2 * kWindow);
+    mixer_->Mix(chunk.data(), chunk.size());
+    return Peak(chunk, 0, chunk.size());
+  }
+
+  TempDir dir_;
+  std::shared_ptr<audio::Mixer> mixer_ = audio::Mixer::Create({kRate, 1});
+  HeldClock clock_;
+  std::unique_ptr<CStreamSoundPlayer> player_ = std::make_unique<CStreamSoundPlayer>();
+};
+
+// A fade moves the volume in hundredths of a decibel in a straight line over its time: a peak
+// of full * 10^(volume / 2000).
+TEST_F(StreamFadeTest, FadesMoveTheVolumeInAStraightLineOverTheirTime) {
+  const double full = 0.5 * 32767;
+  auto near = [full](int peak, double volume) {
+    const double want = volume <= -10000 ? 0.0 : full * std::pow(10.0, volume / 2000.0);
+    return std::abs(peak - want) <= want * 0.1 + 2;
+  };
+  player_->AddFile(dir_.File("long.ogg"));
+  player_->Play(CStreamSoundPlayer::kModeLoopFirst);
+  player_->Fade(1, 1.0);  // in, over one second from the time the track takes it (0 ms)
+  const std::pair<uint32_t, double> in[] = {{0, -10000}, {500, -5000}, {800, -2000}, {1000, 0}, {1400, 0}};
+  for (const auto& [ms, volume] : in) {
+    const int peak = PeakAt(ms);
+    EXPECT_TRUE(near(peak, volume)) << "fade in at " << ms << " ms: peak " << peak << ", volume " << volume;
+  }
+  player_->Fade(2, 2.0);  // out, over two seconds from 1400 ms
+  const std::pair<uint32_t, double> out[] = {{1400, 0}, {2400, -5000}, {3000, -8000}, {3400, -10000}, {4000, -10000}};
+  for (const auto& [ms, volume] : out) {
+    const int peak = PeakAt(ms);
+    EXPECT_TRUE(near(peak, volume)) << "fade out at " << ms << " ms: peak " << peak << ", volume " << volume;
+  }
 }
 
 TEST_F(StreamMusicTest, DeletingThePlayerWhileItPlaysEndsItsThreadsPromptly) {
