@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "ai/CGame_AIThinker.h"
+#include "engine/app/CAppMain.h"
+#include "engine/sound/CSoundClip.h"
+#include "engine/sound/CSoundManager.h"
+#include "engine/sound/SoundDevice.h"
 #include "framework/base/CGameContext.h"
 #include "engine/input/CInputDevice.h"
 #include "framework/input/CMyGameInput.h"
 #include "framework/scene/CSceneManager.h"
 #include "rules/CGame_Rules.h"
+#include "scenes/game/CGame_Agents.h"
 #include "scenes/game/CScene_Game.h"
 #include "support/AppHarness.h"
 #include "support/SceneFixtures.h"
@@ -41,8 +47,10 @@ protected:
                                    std::to_string(height) +
                                    "\nOutputLog=1\nLogLevelMin=1\n" + extra + "[Advanced]\nAD_CloudScene_StartSkipFrame_Game=0\nAD_CloudScene_SceneFile_Game=" + background + "\n");
     h.Start([this, players](CSceneManager& manager) {
-      manager.AddSceneFactory(new JournalSceneFactory(0, &journal, [players](JournalScene* scene) {
-        scene->onInit = [players](JournalScene*, const CUpdateContext* ctx) {
+      manager.AddSceneFactory(new JournalSceneFactory(0, &journal, [this, players](JournalScene* scene) {
+        scene->onInit = [this, players](JournalScene*, const CUpdateContext* ctx) {
+          // Before the game loads its sounds.
+          if (holdSounds) Vantor::SetDirectSoundMixer(audio::Mixer::Create({22050, 2}));
           CGameContext& env = *ctx->gameContext;
           env.playerCodeRed = players.codeRed;
           env.playerCodeYellow = players.codeYellow;
@@ -145,6 +153,102 @@ protected:
       h.Tick(1);  // the warp's motion reaches the input device
     }
     return false;
+  }
+
+  // With holdSounds set before StartGame, the game's sounds are made on a mixer that no device
+  // drives: a sound once played stays playing (nothing moves its cursor), so a test sees which
+  // sounds were played without racing their length. Silence stops one again.
+  bool holdSounds = false;
+  Vantor::CSoundClip* Sound(const char* name) const {
+    Vantor::CSoundManager* sounds = h.App().GetSoundManager();
+    return sounds != nullptr ? sounds->GetSound(name) : nullptr;
+  }
+  bool Played(const char* name) const {
+    Vantor::CSoundClip* clip = Sound(name);
+    return clip != nullptr && clip->GetBuffer() != nullptr && clip->GetBuffer()->IsPlaying();
+  }
+  void Silence(std::initializer_list<const char*> names) const {
+    for (const char* name : names)
+      if (Vantor::CSoundClip* clip = Sound(name)) clip->Stop();
+  }
+
+  // Ticks, and after each waits for a computer's search that runs to end, so that its answer is
+  // ready at its first poll and a game against the computer takes the same ticks on every run.
+  void TickSettled(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      h.Tick(1);
+      if (CScene_Game* game = Game())
+        for (CGame_Chip colour : {kChipRed, kChipYellow})
+          if (CGame_AIThinker* thinker = game->GetThinker(colour)) thinker->Join();
+    }
+  }
+  // A computer player that plays a fixed line (a game without passes), written over a level's
+  // script (e.g. "scripts/ai/level1.lua"): line[i] is the move when 4 + i chips are on the board.
+  void WriteLineScript(const std::string& path, const std::vector<CGame_Pos>& line) {
+    std::string text = "local line = {\n";
+    for (size_t i = 0; i < line.size(); ++i)
+      text += "  [" + std::to_string(4 + i) + "] = {" + std::to_string(line[i].x) + ", " + std::to_string(line[i].y) +
+              "},\n";
+    text +=
+        "}\n"
+        "function move(board, count, putables)\n"
+        "  local chips = 0\n"
+        "  for x = 1, 8 do for y = 1, 8 do\n"
+        "    local v = board[10 * x + y + 1]\n"
+        "    if v == 1 or v == 2 then chips = chips + 1 end\n"
+        "  end end\n"
+        "  local m = line[chips]\n"
+        "  if m then return m[1], m[2] end\n"
+        "  return 0, 0\n"
+        "end\n";
+    h.WriteFile(path, text);
+  }
+  // Settled ticks until the scene takes a pick of that colour: the turn agents are done and game
+  // input is on (it stays on after the computer's move until the next-turn agent first runs).
+  bool WaitForPick(CGame_Chip colour) {
+    for (int t = 0; t < 400 && !TasksOf<CGame_Agent_NextTurn>().empty(); ++t) TickSettled();
+    for (int t = 0; t < 400; ++t) {
+      if (Game()->IsGameInputEnabled() && Game()->GetRules()->GetTurnChip() == colour) return true;
+      TickSettled();
+    }
+    return false;
+  }
+  // Plays a line from the side to move on: a person's move by a click on its cell once the scene
+  // takes it, the computer's by waiting for it (ticks settled). The moves of the line must be
+  // the ones the computer plays. False (with a failure) when a move was not made in time.
+  bool PlayLine(const std::vector<CGame_Pos>& line) {
+    for (const CGame_Pos& move : line) {
+      const CGame_Chip colour = Game()->GetRules()->GetTurnChip();
+      const int before = Game()->GetRules()->GetTurnCount();
+      const int mode = colour == kChipRed ? h.Game()->aiModeRed : h.Game()->aiModeYellow;
+      if (mode == 0) {
+        WaitForPick(colour);
+        int x, y;
+        CellPixel(move.x, move.y, &x, &y);
+        h.MouseMove(x, y);
+        h.MouseButton(0, true);
+        TickSettled();
+        h.MouseButton(0, false);
+        TickSettled();
+      } else {
+        for (int t = 0; t < 400 && Game()->GetRules()->GetTurnCount() == before; ++t) TickSettled();
+      }
+      const std::string put = std::to_string(move.x) + "," + std::to_string(move.y);
+      if (Game()->GetRules()->GetTurnCount() == before || Count(Log(), "):" + put + "\r\n") != 1) {
+        ADD_FAILURE() << "the move " << put << " was not made\n" << Log();
+        return false;
+      }
+    }
+    return true;
+  }
+  // The tasks of the scene's list of one class, in list order.
+  template <class T>
+  std::vector<T*> TasksOf() const {
+    std::vector<T*> out;
+    CTaskManager* tasks = Game()->GetTasks();
+    for (int i = 0; i < tasks->GetTaskCount(); ++i)
+      if (auto* t = dynamic_cast<T*>(tasks->GetTask(i)); t != nullptr && !t->IsKilled()) out.push_back(t);
+    return out;
   }
 
   // The first legal move of the side to move.

@@ -34,7 +34,9 @@ TEST_F(GameSceneTest, ALevelFiveSearchDoesNotHoldTheFrame) {
     EXPECT_EQ(h.Ticks(), ticks + 1);
     EXPECT_EQ(h.Renders(), renders + 1);
     ++stepsWhileBusy;
-    if (thinker->IsBusy()) EXPECT_TRUE(Game()->IsThinking(kChipRed));
+    if (thinker->IsBusy()) {
+      EXPECT_TRUE(Game()->IsThinking(kChipRed));
+    }
   }
   EXPECT_GE(stepsWhileBusy, 1) << "the search was never seen busy";
 

@@ -11,7 +11,9 @@
 #include "scenes/game/CGame_Agents.h"
 #include "scenes/game/bar/CGame_Bar.h"
 #include "scenes/game/board/CGame_Board.h"
+#include "scenes/game/GameObjects.h"
 #include "scenes/game/GameSceneFixture.h"
+#include "scenes/game/panel/CGame_PlayerInfo.h"
 
 namespace {
 
@@ -19,6 +21,22 @@ using testsupport::GamePlayers;
 using testsupport::GameSceneTest;
 
 GamePlayers HumanRedAgainstLevel1() { return GamePlayers{}; }
+
+GamePlayers HumanYellowAgainstLevel1() {
+  GamePlayers p;
+  p.codeRed = 1;
+  p.codeYellow = 0;
+  p.modeRed = 1;
+  p.modeYellow = 0;
+  return p;
+}
+
+// Short games, red first. Red wipes yellow out with its ninth move, (4, 6).
+const std::vector<CGame_Pos> kRedWins = {{3, 4}, {3, 3}, {3, 2}, {2, 4}, {1, 5}, {6, 4}, {7, 4}, {3, 5}, {4, 6}};
+// Yellow wipes red out with its fifth move, (4, 7).
+const std::vector<CGame_Pos> kYellowWins = {{3, 4}, {3, 3}, {3, 2}, {3, 5}, {5, 6}, {3, 1}, {4, 3}, {6, 5}, {4, 6}, {4, 7}};
+// After yellow's (1, 3) red has no move: yellow moves again, at (3, 5) or (6, 6).
+const std::vector<CGame_Pos> kRedPasses = {{3, 4}, {3, 3}, {3, 2}, {2, 2}, {5, 6}, {3, 1}, {1, 1}, {1, 3}};
 
 GamePlayers TwoPlayers() {
   GamePlayers p;
@@ -206,6 +224,203 @@ TEST_F(GameSceneTest, AColourSwitchedToTheComputerLaterGetsAThinker) {
   h.Tick(15);
   EXPECT_NE(Game()->GetThinker(kChipRed), nullptr);
   EXPECT_EQ(Count(Log(), "PutChip00(02)"), 1) << Log();
+}
+
+// A colour without a move passes: the next-turn agent turns the plates to it at its 30th update,
+// shows the pass over its panel with "cursor8" at the 49th, and gives the turn back to the other
+// colour at the 50th.
+TEST_F(GameSceneTest, APassShowsItsEffectAndTheOtherColourMovesAgain) {
+  holdSounds = true;
+  StartGame(TwoPlayers());
+  PauseDrawing();
+  ASSERT_TRUE(PlayLine(kRedPasses));  // the last click's up tick is the agent's first update
+  EXPECT_EQ(Game()->GetRules()->GetTurnChip(), kChipYellow);
+  EXPECT_FALSE(Game()->IsGameInputEnabled());
+  const auto plates = TasksOf<CGame_PlayerInfo_Plate>();
+  ASSERT_EQ(plates.size(), 2u);
+  CGame_PlayerInfo_Plate* red = plates[0];
+  CGame_PlayerInfo_Plate* yellow = plates[1];
+  auto passShown = [this] {
+    for (auto* model : TasksOf<Effect::CEffectElement_Model>())
+      if (model->modelName == "pass") return true;
+    return false;
+  };
+
+  h.Tick(28);
+  EXPECT_EQ(red->GetMode(), 1);
+  EXPECT_EQ(yellow->GetMode(), 0);
+  h.Tick(1);  // 30th: the plates show the colour that passes
+  EXPECT_EQ(red->GetMode(), 0);
+  EXPECT_EQ(yellow->GetMode(), 1);
+  h.Tick(18);
+  EXPECT_FALSE(passShown());
+  EXPECT_FALSE(Played("cursor8"));
+  h.Tick(1);  // 49th
+  EXPECT_TRUE(passShown());
+  EXPECT_TRUE(Played("cursor8"));
+  EXPECT_FALSE(Game()->IsGameInputEnabled());
+  h.Tick(1);  // 50th: back to yellow, whose moves are marked and taken
+  EXPECT_EQ(red->GetMode(), 1);
+  EXPECT_EQ(yellow->GetMode(), 0);
+  EXPECT_TRUE(Game()->IsGameInputEnabled());
+  EXPECT_EQ(Game()->GetRules()->GetTurnChip(), kChipYellow);
+  ASSERT_TRUE(PlayLine({{6, 6}}));
+  EXPECT_EQ(Count(Log(), "PutChip08(01):6,6"), 1) << Log();
+  EXPECT_EQ(Game()->GetRules()->GetTurnChip(), kChipRed);
+}
+
+// The last move of a game won by the person against the computer, on either colour: the records
+// count one play and one win in that tick (once), the next-turn agent gives game input back in
+// its first update and goes, and the game-end agent shows the win with applause and puts up the
+// one-more and next-level bars; the counts reach "Pellory.ini" at the exit.
+struct WonGame {
+  const char* name;
+  GamePlayers players;
+  const std::vector<CGame_Pos>* line;
+  CGame_Chip winner;
+};
+
+class TheLastMove : public GameSceneTest, public ::testing::WithParamInterface<WonGame> {};
+
+TEST_P(TheLastMove, OfAWinOverTheComputerCountsItAndShowsTheResult) {
+  const WonGame& c = GetParam();
+  holdSounds = true;
+  WriteLineScript("scripts/ai/level1.lua", *c.line);
+  StartGame(c.players, 160, 120, "[Record]\nNormalGame_PlayCount=4\nNormalGame_WinCount=1\n[Setting]\n");
+  PauseDrawing();
+  ASSERT_TRUE(PlayLine(std::vector<CGame_Pos>(c.line->begin(), c.line->end() - 1)));
+  ASSERT_TRUE(WaitForPick(c.winner));
+
+  Silence({"decide15", "decide2", "decide4", "decide6", "others_09_hakushu"});
+  int x, y;
+  CellPixel(c.line->back().x, c.line->back().y, &x, &y);
+  h.MouseMove(x, y);
+  h.MouseButton(0, true);
+  h.Tick(1);  // the last move
+  ASSERT_TRUE(Game()->IsGameOver()) << Log();
+  EXPECT_EQ(Game()->GetRules()->GetWinner(), c.winner);
+  EXPECT_EQ(h.Game()->playCount, 5);
+  EXPECT_EQ(h.Game()->winCount, 2);
+  EXPECT_EQ(TasksOf<CGame_Agent_GameEnd>().size(), 1u);
+  EXPECT_EQ(TasksOf<CGame_Agent_NextTurn>().size(), 1u);
+  EXPECT_EQ(TasksOf<CGame_Bar>().size(), 1u) << "only Quit";
+  h.MouseButton(0, false);
+  h.Tick(1);  // the agents' first update
+  EXPECT_TRUE(TasksOf<CGame_Agent_NextTurn>().empty()) << "the end's next-turn agent goes at once";
+  EXPECT_TRUE(Game()->IsGameInputEnabled());
+  EXPECT_TRUE(Played("decide15")) << "the put's sound";
+  h.Tick(9);
+  EXPECT_FALSE(Played("decide2"));
+  h.Tick(1);  // the 11th: the put cell, and the turning chips' sound
+  EXPECT_TRUE(Played("decide2"));
+
+  h.Tick(29);  // the end agent's 40th update
+  EXPECT_FALSE(Played("others_09_hakushu"));
+  h.Tick(1);  // 41st: the result
+  EXPECT_TRUE(Played("decide4"));
+  EXPECT_TRUE(Played("others_09_hakushu"));
+  EXPECT_FALSE(Played("decide6"));
+  bool youWin = false;
+  for (auto* model : TasksOf<Effect::CEffectElement_Model>()) youWin = youWin || model->modelName == "you_win";
+  EXPECT_TRUE(youWin);
+
+  h.Tick(45);  // 86th: the bars
+  std::vector<std::string> bars;
+  for (CGame_Bar* bar : TasksOf<CGame_Bar>()) bars.push_back(bar->GetPushScript());
+  EXPECT_EQ(bars, (std::vector<std::string>{"scripts\\game\\s_push_quit.lua", "scripts\\game\\s_push_one_more.lua",
+                                            "scripts\\game\\s_push_next_level.lua"}));
+  h.Tick(20);
+  EXPECT_TRUE(TasksOf<CGame_Agent_GameEnd>().empty());
+  EXPECT_EQ(h.Game()->playCount, 5) << "counted once";
+  EXPECT_EQ(h.Game()->winCount, 2);
+  EXPECT_EQ(Count(Log(), "failed:ExecScript"), 0) << Log();
+  h.Quit();
+  EXPECT_EQ(h.Setting("NormalGame_PlayCount"), "5");
+  EXPECT_EQ(h.Setting("NormalGame_WinCount"), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Wins, TheLastMove,
+                         ::testing::Values(WonGame{"YouOnRed", HumanRedAgainstLevel1(), &kRedWins, kChipRed},
+                                           WonGame{"YouOnYellow", HumanYellowAgainstLevel1(), &kYellowWins, kChipYellow}),
+                         [](const ::testing::TestParamInfo<WonGame>& i) { return std::string(i.param.name); });
+
+// A task that puts up the two level bars, one over the other, when the scene's list first runs it.
+class LevelBarsMaker : public Vantor::Task::ITask {
+public:
+  LevelBarsMaker() : ITask(Vantor::Task::ITaskCreateInfo{}) {}
+  void Update(void* ctx) override {
+    auto* update = static_cast<CUpdateContext*>(ctx);
+    GameScene::CreatePrevLevelBar(update);
+    GameScene::CreateNextLevelBar(update);
+    Kill();
+  }
+  void Draw(void*) override {}
+};
+
+// Bars that overlap under the cursor all light up, and one push runs the scripts of all of
+// them, in the order of the scene's list.
+TEST_F(GameSceneTest, OverlappingBarsAllLightAndAPushRunsEachInListOrder) {
+  h.WriteFile("scripts/game/s_push_prev_level.lua",
+              "Scene.SetEnvParameterString(0, 'PlayerNameRed', 'prev')\n"
+              "Scene.SetEnvParameterInt(0, 'TempPlayCount', 11)\n");
+  h.WriteFile("scripts/game/s_push_next_level.lua",
+              "Scene.SetEnvParameterString(0, 'PlayerNameRed', 'next')\n"
+              "Scene.SetEnvParameterString(0, 'PlayerNameYellow', 'next')\n");
+  StartGame(TwoPlayers(), 320, 240);
+  Game()->GetTasks()->AddTask(new LevelBarsMaker);
+  h.Tick(2);
+  const auto bars = TasksOf<CGame_Bar>();
+  ASSERT_EQ(bars.size(), 3u);
+  CGame_Bar* prev = bars[1];
+  CGame_Bar* next = bars[2];
+  ASSERT_EQ(prev->GetPushScript(), "scripts\\game\\s_push_prev_level.lua");
+  ASSERT_EQ(next->GetPushScript(), "scripts\\game\\s_push_next_level.lua");
+  // The bars' common centre in pixels.
+  const double H = 8.86778673550381;
+  const gfx::Matrix world = prev->World();
+  ASSERT_EQ(world.m[3][0], next->World().m[3][0]);
+  ASSERT_EQ(world.m[3][1], next->World().m[3][1]);
+  const int px = static_cast<int>(320 * 0.5 * (1 + world.m[3][0] / (H * h.Game()->aspectRatio)));
+  const int py = static_cast<int>(240 * 0.5 * (1 - world.m[3][1] / H));
+
+  h.MouseMove(px, py);
+  h.Tick(1);
+  EXPECT_TRUE(prev->IsSelected());
+  EXPECT_TRUE(next->IsSelected());
+  EXPECT_FALSE(bars[0]->IsSelected()) << "Quit is elsewhere";
+  h.Click(px, py);
+  h.Tick(2);
+  EXPECT_EQ(h.Game()->tempPlayCount, 11) << "the lower bar's script ran";
+  EXPECT_EQ(h.Game()->playerNameYellow, "next") << "the upper bar's script ran";
+  EXPECT_EQ(h.Game()->playerNameRed, "next") << "the later bar in the list ran last";
+  h.MouseMove(5, 5);
+  h.Tick(1);
+  EXPECT_FALSE(prev->IsSelected());
+  EXPECT_FALSE(next->IsSelected());
+}
+
+// The game's script library on its environment: "IsDemoMode" set to 5 by a set-up script turns
+// the demonstration on (the bars stop reacting; a push runs "s_demo_end.lua"), and a getter then
+// reads it back as 1, with the scene's switches as 0 or 1.
+TEST_F(GameSceneTest, IsDemoModeSetToFiveReadsBackAsOne) {
+  const std::string first = h.ReadFile("scripts/game/s_first.lua");
+  // First in the queue: an agent runs its commands in the order queued.
+  h.WriteFile("scripts/game/s_first.lua", "Scene.SetEnvParameterInt(0, 'IsDemoMode', 5)\n" + first);
+  h.WriteFile("scripts/game/s_demo_end.lua",
+              "Scene.SetEnvParameterString(0, 'PlayerNameRed', 'demo' .. Scene.GetEnvParameterInt('IsDemoMode') ..\n"
+              "  ' game' .. Scene.GetEnvParameterInt('EnableGameInput') ..\n"
+              "  ' system' .. Scene.GetEnvParameterInt('EnableSystemInput'))\n");
+  h.WriteFile("scripts/game/s_push_quit.lua", "Scene.SetEnvParameterString(0, 'PlayerNameYellow', 'quit')\n");
+  StartGame(TwoPlayers());
+  h.Tick(3);
+  EXPECT_TRUE(h.Game()->isDemoMode);
+  // A push on the Quit bar.
+  const int px = static_cast<int>(160 * 0.5 * (1 - 0.94 / h.Game()->aspectRatio));
+  const int py = static_cast<int>(120 * 0.5 * (1 + 0.8683333));
+  h.Click(px, py);
+  h.Tick(2);
+  EXPECT_EQ(h.Game()->playerNameRed, "demo1 game0 system1") << Log();
+  EXPECT_EQ(h.Game()->playerNameYellow, "YELLOW") << "the Quit bar does not react in the demonstration";
 }
 
 }  // namespace
