@@ -35,6 +35,15 @@ struct GamePlayers {
   bool demo = false;
 };
 
+// Short games, red first, without passes unless said. Red wipes yellow out with its ninth move,
+// (4, 6); its seventh, (7, 4), turns four chips in a row.
+inline const std::vector<CGame_Pos> kRedWins = {{3, 4}, {3, 3}, {3, 2}, {2, 4}, {1, 5}, {6, 4}, {7, 4}, {3, 5}, {4, 6}};
+// Yellow wipes red out with its fifth move, (4, 7).
+inline const std::vector<CGame_Pos> kYellowWins = {{3, 4}, {3, 3}, {3, 2}, {3, 5}, {5, 6},
+                                                   {3, 1}, {4, 3}, {6, 5}, {4, 6}, {4, 7}};
+// After yellow's (1, 3) red has no move: yellow moves again, at (3, 5) or (6, 6).
+inline const std::vector<CGame_Pos> kRedPasses = {{3, 4}, {3, 3}, {3, 2}, {2, 2}, {5, 6}, {3, 1}, {1, 1}, {1, 3}};
+
 class GameSceneTest : public ::testing::Test {
 protected:
   static constexpr int kButton01Key = 44;  // player 1's Button01: Z

@@ -19,6 +19,9 @@ namespace {
 
 using testsupport::GamePlayers;
 using testsupport::GameSceneTest;
+using testsupport::kRedPasses;
+using testsupport::kRedWins;
+using testsupport::kYellowWins;
 
 GamePlayers HumanRedAgainstLevel1() { return GamePlayers{}; }
 
@@ -31,12 +34,6 @@ GamePlayers HumanYellowAgainstLevel1() {
   return p;
 }
 
-// Short games, red first. Red wipes yellow out with its ninth move, (4, 6).
-const std::vector<CGame_Pos> kRedWins = {{3, 4}, {3, 3}, {3, 2}, {2, 4}, {1, 5}, {6, 4}, {7, 4}, {3, 5}, {4, 6}};
-// Yellow wipes red out with its fifth move, (4, 7).
-const std::vector<CGame_Pos> kYellowWins = {{3, 4}, {3, 3}, {3, 2}, {3, 5}, {5, 6}, {3, 1}, {4, 3}, {6, 5}, {4, 6}, {4, 7}};
-// After yellow's (1, 3) red has no move: yellow moves again, at (3, 5) or (6, 6).
-const std::vector<CGame_Pos> kRedPasses = {{3, 4}, {3, 3}, {3, 2}, {2, 2}, {5, 6}, {3, 1}, {1, 1}, {1, 3}};
 
 GamePlayers TwoPlayers() {
   GamePlayers p;
