@@ -289,8 +289,10 @@ void CScene_Game::OnUpdate(const CUpdateContext* ctx) {
   GetTaskManager()->Update(&local);
 
   const float aspect = local.gameContext != nullptr ? local.gameContext->aspectRatio : 4.0f / 3.0f;
-  const gfx::Matrix view = gfx::LookAtLH(gfx::Vec3{eye_.x, eye_.y, eye_.z}, gfx::Vec3{lookAt_.x, lookAt_.y, lookAt_.z},
-                                         gfx::Vec3{up_.x, up_.y, up_.z});
+  auto vec3 = [](const Vantor::Vec3d& v) {
+    return gfx::Vec3{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+  };
+  const gfx::Matrix view = gfx::LookAtLH(vec3(eye_), vec3(lookAt_), vec3(up_));
   const gfx::Matrix projection = gfx::PerspectiveFovLH(kViewFovY, aspect, kViewNearZ, kViewFarZ);
   local.view = &view;
   local.projection = &projection;

@@ -1,34 +1,33 @@
-// The game scene in the real program at 1280 x 720 during play: the wall time of whole main-loop
-// steps (update and frame), median and 95th percentile.
+// The game scene in the real program at 1280 x 720 during play (headless, default background):
+// the frame time of whole main-loop steps (update, drawing and present, finished on the
+// renderer), median and 95th percentile, and the processor time per frame, with 1 and 8
+// renderer threads (PELLORY_BENCH_THREADS chooses others).
 //   BM_GameSceneFrame:        you against the computer at level 1, the board waiting for your move.
 //   BM_GameSceneFrameSearch/0 two people: no search ever runs.
 //   BM_GameSceneFrameSearch/1 two computers at level 5: only the steps during which a search is
 //                             busy on its own thread count, to compare with /0.
-// Run with LP_NUM_THREADS=8 and LP_NUM_THREADS=1 for the two renderer-thread figures (Mesa reads
-// it when the display starts), with SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy.
+// The window is never larger than the display: SDL's offscreen display is 1024 x 768, which
+// clips the back buffer to 1024 x 720. For the full size run under a larger display, e.g. Xvfb
+// with SDL_VIDEODRIVER=x11; the counters back_buffer_w and back_buffer_h say what was drawn.
 #include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ai/CGame_AIThinker.h"
 #include "framework/base/CGameContext.h"
 #include "scenes/game/CScene_Game.h"
-#include "tests/support/AppHarness.h"
-#include "tests/support/SceneFixtures.h"
+#include "support/AppHarness.h"
+#include "support/SceneFixtures.h"
+#include "tools/bench/FrameBench.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
-}
 
 struct Players {
   int codeRed, codeYellow, modeRed, modeYellow, level;
@@ -46,7 +45,10 @@ bool StartGame(testsupport::AppHarness& h, testsupport::SceneJournal& journal, c
         env.aiModeRed = players.modeRed;
         env.aiModeYellow = players.modeYellow;
         env.aiLevelRed = env.aiLevelYellow = players.level;
-        env.aiScriptRed = env.aiScriptYellow = "scripts\\ai\\level" + std::to_string(players.level) + ".lua";
+        std::string script = "scripts\\ai\\level";
+        script += std::to_string(players.level);
+        script += ".lua";
+        env.aiScriptRed = env.aiScriptYellow = script;
         env.playerNameRed = "RED";
         env.playerNameYellow = "YELLOW";
         env.isDemoMode = false;
@@ -61,16 +63,42 @@ bool StartGame(testsupport::AppHarness& h, testsupport::SceneJournal& journal, c
   return dynamic_cast<CScene_Game*>(h.CurrentScene()) != nullptr;
 }
 
-double TimedStep(testsupport::AppHarness& h) {
-  const auto t0 = Clock::now();
-  h.Tick(1);
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+// The size the frames were drawn at, as counters (and a warning when the display clipped it).
+void ReportBackBuffer(benchmark::State& state, testsupport::AppHarness& h) {
+  const gfx::ImageData screen = h.Screen();
+  state.counters["back_buffer_w"] = screen.width;
+  state.counters["back_buffer_h"] = screen.height;
+  if (screen.width != 1280 || screen.height != 720)
+    std::fprintf(stderr, "bench_game_scene: drawn at %d x %d, not 1280 x 720 (the display is too small)\n",
+                 screen.width, screen.height);
 }
 
-void Report(benchmark::State& state, const std::vector<double>& frames) {
-  state.counters["median_ms"] = Percentile(frames, 0.5);
-  state.counters["p95_ms"] = Percentile(frames, 0.95);
-  state.counters["steps"] = static_cast<double>(frames.size());
+// Steps like benchsupport::MeasureFrames, but only the steps that `counts` accepts (asked before
+// each step) enter the figures; the others run untimed.
+template <class Counts>
+void MeasureSomeFrames(benchmark::State& state, Counts&& counts, testsupport::AppHarness& h) {
+  std::vector<double> ms;
+  double cpu = 0.0;
+  for (auto _ : state) {
+    const bool counted = counts();
+    const double cpu0 = benchsupport::ProcessCpuMs();
+    const auto t0 = std::chrono::steady_clock::now();
+    h.Tick(1);
+    glFinish();
+    const double dt = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(dt / 1000.0);
+    if (!counted) continue;
+    ms.push_back(dt);
+    cpu += benchsupport::ProcessCpuMs() - cpu0;
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["steps"] = static_cast<double>(ms.size());
+  if (ms.empty()) return;
+  state.counters["cpu_ms_all"] = cpu / static_cast<double>(ms.size());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  state.SetLabel(std::string("threads ") + (threads != nullptr ? threads : "default"));
 }
 
 void BM_GameSceneFrame(benchmark::State& state) {
@@ -84,12 +112,11 @@ void BM_GameSceneFrame(benchmark::State& state) {
   // Past the start sequence, to red's first move.
   for (int t = 0; t < 400 && !game->IsGameInputEnabled(); ++t) h.Tick(1);
   h.Tick(30);
-  std::vector<double> frames;
-  for (auto _ : state) frames.push_back(TimedStep(h));
-  Report(state, frames);
+  benchsupport::MeasureFrames(state, [&h] { h.Tick(1); });
+  ReportBackBuffer(state, h);
   h.Quit();
 }
-BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_GameSceneFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 void BM_GameSceneFrameSearch(benchmark::State& state) {
   const bool computers = state.range(0) != 0;
@@ -102,18 +129,25 @@ void BM_GameSceneFrameSearch(benchmark::State& state) {
   }
   auto* game = dynamic_cast<CScene_Game*>(h.CurrentScene());
   for (int t = 0; t < 400 && !game->IsGameInputEnabled(); ++t) h.Tick(1);
-  std::vector<double> frames;
-  for (auto _ : state) {
-    if (game->IsGameOver()) break;
-    CGame_AIThinker* red = game->GetThinker(kChipRed);
-    CGame_AIThinker* yellow = game->GetThinker(kChipYellow);
-    const bool busy = (red != nullptr && red->IsBusy()) || (yellow != nullptr && yellow->IsBusy());
-    const double ms = TimedStep(h);
-    if (!computers || busy) frames.push_back(ms);
-  }
-  Report(state, frames);
+  MeasureSomeFrames(
+      state,
+      [&] {
+        if (!computers) return true;
+        CGame_AIThinker* red = game->GetThinker(kChipRed);
+        CGame_AIThinker* yellow = game->GetThinker(kChipYellow);
+        return (red != nullptr && red->IsBusy()) || (yellow != nullptr && yellow->IsBusy());
+      },
+      h);
+  ReportBackBuffer(state, h);
   h.Quit();
 }
-BENCHMARK(BM_GameSceneFrameSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_GameSceneFrameSearch)->Arg(0)->Arg(1)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  // Headless, as the tests run: no window on screen, no sound device.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return benchsupport::RunPerRendererThreadCount(argc, argv);
+}

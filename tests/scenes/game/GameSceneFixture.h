@@ -16,6 +16,7 @@
 #include "engine/sound/SoundDevice.h"
 #include "framework/base/CGameContext.h"
 #include "engine/input/CInputDevice.h"
+#include "platform/os/Window.h"
 #include "framework/input/CMyGameInput.h"
 #include "framework/scene/CSceneManager.h"
 #include "rules/CGame_Rules.h"
@@ -100,14 +101,20 @@ protected:
     return n;
   }
 
-  // The client pixel of a board cell (rules coordinates 1..8) at the game's aspect ratio.
-  void CellPixel(int x, int y, int* px, int* py) const {
+  // The window pixel of a point of the plane z = 0 at the game's aspect ratio: the back buffer's
+  // pixel, scaled to the window's client area (which a small display may make narrower).
+  void PlanePixel(double wx, double wy, int* px, int* py) const {
     const double H = 8.86778673550381;
     const double aspect = h.Game()->aspectRatio;
-    const double wx = (x - 1 - 3.5) * 0.15996 * H;
-    const double wy = -0.033333335 * H + (3.5 - (y - 1)) * 0.16 * H;
-    *px = static_cast<int>(h.Game()->resolutionWidth * 0.5 * (1 + wx / (H * aspect)));
-    *py = static_cast<int>(h.Game()->resolutionHeight * 0.5 * (1 - wy / H));
+    int cw = h.Game()->resolutionWidth, ch = h.Game()->resolutionHeight;
+    if (h.Window() != nullptr) h.Window()->GetClientSize(cw, ch);
+    *px = static_cast<int>(cw * 0.5 * (1 + wx / (H * aspect)));
+    *py = static_cast<int>(ch * 0.5 * (1 - wy / H));
+  }
+  // The window pixel of a board cell (rules coordinates 1..8).
+  void CellPixel(int x, int y, int* px, int* py) const {
+    const double H = 8.86778673550381;
+    PlanePixel((x - 1 - 3.5) * 0.15996 * H, -0.033333335 * H + (3.5 - (y - 1)) * 0.16 * H, px, py);
   }
   // Ticks until the scene takes a move of that colour (game input on, that colour to move);
   // false when the game ended or `limit` ticks passed.

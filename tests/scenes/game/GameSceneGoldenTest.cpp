@@ -37,12 +37,6 @@ protected:
     WriteLineScript("scripts/ai/level1.lua", kRedWins);
     StartGame(GamePlayers{}, width, height, "", background);
   }
-  // The pixel of a point of the plane z = 0.
-  void WorldPixel(double wx, double wy, int* px, int* py) const {
-    const double H = 8.86778673550381;
-    *px = static_cast<int>(h.Game()->resolutionWidth * 0.5 * (1 + wx / (H * h.Game()->aspectRatio)));
-    *py = static_cast<int>(h.Game()->resolutionHeight * 0.5 * (1 - wy / H));
-  }
   // Red's seventh move of kRedWins (the six before played) and `updates` updates into its
   // turning chips.
   void PlayToTheFlip(int updates) {
@@ -113,7 +107,7 @@ TEST_F(GameScenePictures, AWonGameFromItsFlipsToItsResult) {
   ASSERT_EQ(bars.size(), 3u);
   const gfx::Matrix oneMore = bars[1]->World();
   int bx, by;
-  WorldPixel(oneMore.m[3][0], oneMore.m[3][1], &bx, &by);
+  PlanePixel(oneMore.m[3][0], oneMore.m[3][1], &bx, &by);
   h.MouseMove(bx, by);
   TickSettled(30);
   EXPECT_TRUE(bars[1]->IsSelected());
@@ -124,11 +118,12 @@ TEST_F(GameScenePictures, AWonGameFromItsFlipsToItsResult) {
     EXPECT_TRUE(Red(CellColour(result, cell.x, cell.y))) << cell.x << "," << cell.y << " " << CellColour(result, cell.x, cell.y);
 }
 
-// The README's pictures of play at 1280 x 720 on the default background: a move turning chips
+// The README's pictures of play at 1024 x 576 (16:9 within the test display's 1024 x 768, which
+// would clip a wider window and squeeze its picture) on the default background: a move turning chips
 // mid-game, and the result of a won game. Drawn only when asked (they take long here).
 TEST_F(GameScenePictures, TheReadmePicturesOfPlay) {
   if (std::getenv("PELLORY_WRITE_SCREENSHOTS") == nullptr) GTEST_SKIP() << "PELLORY_WRITE_SCREENSHOTS=1 draws them";
-  StartWonGame(1280, 720, ".\\others\\game_3.dat");
+  StartWonGame(1024, 576, ".\\others\\game_3.dat");
   PauseDrawing();
   // Drawing comes back a while before each picture, so that the water has its waves again.
   ASSERT_TRUE(PlayLine(std::vector<CGame_Pos>(kRedWins.begin(), kRedWins.begin() + 6)));
@@ -149,7 +144,7 @@ TEST_F(GameScenePictures, TheReadmePicturesOfPlay) {
   ASSERT_EQ(bars.size(), 3u);
   const gfx::Matrix oneMore = bars[1]->World();
   int bx, by;
-  WorldPixel(oneMore.m[3][0], oneMore.m[3][1], &bx, &by);
+  PlanePixel(oneMore.m[3][0], oneMore.m[3][1], &bx, &by);
   h.MouseMove(bx, by);
   TickSettled(30);
   const gfx::ImageData result = h.Capture((docs / "game-result.png").string());

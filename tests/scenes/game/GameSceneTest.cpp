@@ -373,12 +373,11 @@ TEST_F(GameSceneTest, OverlappingBarsAllLightAndAPushRunsEachInListOrder) {
   ASSERT_EQ(prev->GetPushScript(), "scripts\\game\\s_push_prev_level.lua");
   ASSERT_EQ(next->GetPushScript(), "scripts\\game\\s_push_next_level.lua");
   // The bars' common centre in pixels.
-  const double H = 8.86778673550381;
   const gfx::Matrix world = prev->World();
   ASSERT_EQ(world.m[3][0], next->World().m[3][0]);
   ASSERT_EQ(world.m[3][1], next->World().m[3][1]);
-  const int px = static_cast<int>(320 * 0.5 * (1 + world.m[3][0] / (H * h.Game()->aspectRatio)));
-  const int py = static_cast<int>(240 * 0.5 * (1 - world.m[3][1] / H));
+  int px, py;
+  PlanePixel(world.m[3][0], world.m[3][1], &px, &py);
 
   h.MouseMove(px, py);
   h.Tick(1);
@@ -412,8 +411,9 @@ TEST_F(GameSceneTest, IsDemoModeSetToFiveReadsBackAsOne) {
   h.Tick(3);
   EXPECT_TRUE(h.Game()->isDemoMode);
   // A push on the Quit bar.
-  const int px = static_cast<int>(160 * 0.5 * (1 - 0.94 / h.Game()->aspectRatio));
-  const int py = static_cast<int>(120 * 0.5 * (1 + 0.8683333));
+  const double H = 8.86778673550381;
+  int px, py;
+  PlanePixel(-0.94 * H, -0.8683333 * H, &px, &py);
   h.Click(px, py);
   h.Tick(2);
   EXPECT_EQ(h.Game()->playerNameRed, "demo1 game0 system1") << Log();
