@@ -26,6 +26,18 @@ int ReturnName(lua_State* L) {
 
 }  // namespace
 
+std::vector<SceneLibraryFunction> WithEnvFunctions(std::vector<SceneLibraryFunction> functions) {
+  functions.insert(functions.end(), {
+                                        {"SetEnvParameterInt", &Scene_SetEnvParameterInt},
+                                        {"SetEnvParameterFloat", &Scene_SetEnvParameterFloat},
+                                        {"SetEnvParameterString", &Scene_SetEnvParameterString},
+                                        {"GetEnvParameterInt", &Scene_GetEnvParameterInt},
+                                        {"GetEnvParameterFloat", &Scene_GetEnvParameterFloat},
+                                        {"GetEnvParameterString", &Scene_GetEnvParameterString},
+                                    });
+  return functions;
+}
+
 int Scene_GetEnvParameterInt(lua_State* L) {
   const std::string name = CheckString(L, 1);
   CSceneScriptRunner& runner = RunnerOf(L);

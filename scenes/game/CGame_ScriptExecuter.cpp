@@ -32,40 +32,11 @@ int ExecEffectScript_CursorPos(lua_State* L) {
   return 0;
 }
 
-CScene_Game* GameScene(IScene* scene) { return dynamic_cast<CScene_Game*>(scene); }
-
-bool GetGameInput(IScene* scene) {
-  CScene_Game* game = GameScene(scene);
-  return game != nullptr && game->IsGameInputEnabled();
-}
-void SetGameInput(IScene* scene, bool on) {
-  if (CScene_Game* game = GameScene(scene)) game->EnableGameInput(on);
-}
-bool GetSystemInput(IScene* scene) {
-  CScene_Game* game = GameScene(scene);
-  return game != nullptr && game->IsSystemInputEnabled();
-}
-void SetSystemInput(IScene* scene, bool on) {
-  if (CScene_Game* game = GameScene(scene)) game->EnableSystemInput(on);
-}
-
-SceneEnvConfig GameEnv() {
-  SceneEnvConfig env;
-  env.switches = {
-      {EnvSceneSwitch::EnableGameInput, &GetGameInput, &SetGameInput},
-      {EnvSceneSwitch::EnableSystemInput, &GetSystemInput, &SetSystemInput},
-  };
-  env.setIntType = 7;
-  env.setFloatType = 8;
-  env.setStringType = 9;
-  return env;
-}
-
 }  // namespace
 
 CGame_ScriptExecuter::CGame_ScriptExecuter()
     : CSceneScriptRunner(
-          {
+          WithEnvFunctions({
               {"ExecEffectScript", &QueueCommand<&CreateSceneScriptCommand_ExecEffectScript>},
               {"ExecEffectScript_CursorPos", &ExecEffectScript_CursorPos},
               {"ChangeScene", &QueueCommand<&CreateSceneScriptCommand_ChangeScene>},
@@ -73,11 +44,11 @@ CGame_ScriptExecuter::CGame_ScriptExecuter()
               {"ControlStreamSound", &QueueCommand<&CreateSceneScriptCommand_ControlStreamSound>},
               {"AddCursorDestPoint", &QueueCommand<&CreateSceneScriptCommand_AddCursorDestPoint>},
               {"ClearCursorDestPoints", &QueueCommand<&CreateSceneScriptCommand_ClearCursorDestPoints>},
-              {"SetEnvParameterInt", &Scene_SetEnvParameterInt},
-              {"SetEnvParameterFloat", &Scene_SetEnvParameterFloat},
-              {"SetEnvParameterString", &Scene_SetEnvParameterString},
-              {"GetEnvParameterInt", &Scene_GetEnvParameterInt},
-              {"GetEnvParameterFloat", &Scene_GetEnvParameterFloat},
-              {"GetEnvParameterString", &Scene_GetEnvParameterString},
-          },
-          GameEnv()) {}
+          }),
+          SceneEnvConfig{{SceneSwitchOf<CScene_Game, &CScene_Game::IsGameInputEnabled, &CScene_Game::EnableGameInput>(
+                              EnvSceneSwitch::EnableGameInput),
+                          SceneSwitchOf<CScene_Game, &CScene_Game::IsSystemInputEnabled,
+                                        &CScene_Game::EnableSystemInput>(EnvSceneSwitch::EnableSystemInput)},
+                         7,
+                         8,
+                         9}) {}
