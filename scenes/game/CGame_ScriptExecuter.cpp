@@ -26,10 +26,8 @@ Vantor::Vec3d CursorPoint(const CUpdateContext* ctx) {
   return Vantor::Vec3d(at.x, at.y, at.z);
 }
 
-int ExecEffectScript_CursorPos(lua_State* L) {
-  const Vantor::Vec3d at = CursorPoint(RunnerOf(L).GetContext());
-  RunnerOf(L).Queue(CreateSceneScriptCommand_ExecEffectScript_CursorPos(L, at));
-  return 0;
+ISceneScriptCommand* CreateExecEffectScriptAtCursor(lua_State* L) {
+  return CreateSceneScriptCommand_ExecEffectScript_CursorPos(L, CursorPoint(RunnerOf(L).GetContext()));
 }
 
 }  // namespace
@@ -38,7 +36,7 @@ CGame_ScriptExecuter::CGame_ScriptExecuter()
     : CSceneScriptRunner(
           WithEnvFunctions({
               {"ExecEffectScript", &QueueCommand<&CreateSceneScriptCommand_ExecEffectScript>},
-              {"ExecEffectScript_CursorPos", &ExecEffectScript_CursorPos},
+              {"ExecEffectScript_CursorPos", &QueueCommand<&CreateExecEffectScriptAtCursor>},
               {"ChangeScene", &QueueCommand<&CreateSceneScriptCommand_ChangeScene>},
               {"ControlSound", &QueueCommand<&CreateSceneScriptCommand_ControllSound>},
               {"ControlStreamSound", &QueueCommand<&CreateSceneScriptCommand_ControlStreamSound>},
