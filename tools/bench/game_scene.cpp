@@ -141,7 +141,7 @@ void BM_GameSceneFrameSearch(benchmark::State& state) {
   ReportBackBuffer(state, h);
   h.Quit();
 }
-BENCHMARK(BM_GameSceneFrameSearch)->Arg(0)->Arg(1)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSceneFrameSearch)->Arg(0)->Arg(1)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

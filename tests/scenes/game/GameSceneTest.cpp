@@ -277,6 +277,8 @@ struct WonGame {
   CGame_Chip winner;
 };
 
+void PrintTo(const WonGame& game, std::ostream* os) { *os << game.name; }
+
 class TheLastMove : public GameSceneTest, public ::testing::WithParamInterface<WonGame> {};
 
 TEST_P(TheLastMove, OfAWinOverTheComputerCountsItAndShowsTheResult) {
