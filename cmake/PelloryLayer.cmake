@@ -74,15 +74,17 @@ function(pellory_program name)
   pellory_include_root(TARGET ${name} SEES ${ARG_SEES})
 endfunction()
 
-# pellory_test(NAME DIR <dir> LINKS <targets>... [SEES <folders>...] [RESOURCE_LOCK <name>])
+# pellory_test(NAME DIR <dir> LINKS <targets>... [SEES <folders>...] [RESOURCE_LOCK <name>]
+#              [TIMEOUT <seconds>])
 # One GoogleTest executable of every .cpp below DIR, registered with CTest, compiled against the
 # include root of its first library (or of SEES) and tests/ (for support/ and the layer's own
 # test helpers). Tests run in the built data folder; their main (tests/support/TestMain.cpp)
 # selects the headless video and dummy audio drivers. Tests that share a RESOURCE_LOCK never run
 # at the same time (the launcher's tests share one X display, whose keyboard focus they would
-# take from each other).
+# take from each other). TIMEOUT replaces the test preset's limit for tests that run the program
+# in real time.
 function(pellory_test name)
-  cmake_parse_arguments(ARG "" "DIR;RESOURCE_LOCK" "LINKS;SEES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;RESOURCE_LOCK;TIMEOUT" "LINKS;SEES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -104,7 +106,13 @@ function(pellory_test name)
   endif()
   set(properties)
   if(ARG_RESOURCE_LOCK)
-    set(properties PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+  if(ARG_TIMEOUT)
+    list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  if(properties)
+    list(PREPEND properties PROPERTIES)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PELLORY_DATA_DIR}

@@ -49,8 +49,8 @@ Mouse::Mouse(const os::Window* window)
       }) {}
 
 namespace {
-// Where the window system tells the cursor's desktop position, the position is read from it,
-// so that a cursor outside the window is still seen (relative to the client origin).
+// Where the window system tells the cursor's desktop position, a cursor outside the window is
+// read from it, so that it is still seen (relative to the client origin).
 bool HasGlobalMouse() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr && std::strcmp(driver, "x11") == 0;
@@ -63,7 +63,9 @@ bool Mouse::Read(MouseReading& out) {
   if (window_ != nullptr && !window_->IsForeground()) return false;
   if (window_ != nullptr) {
     int x = windowX_, y = windowY_;
-    if (HasGlobalMouse()) {
+    // Over the window its own motion events tell the position (the desktop position is a cache
+    // that synthesized pointer motion, as XTest sends, does not refresh).
+    if (HasGlobalMouse() && SDL_GetMouseFocus() != window_->Native()) {
       int gx = 0, gy = 0, wx = 0, wy = 0;
       SDL_GetGlobalMouseState(&gx, &gy);
       SDL_GetWindowPosition(window_->Native(), &wx, &wy);

@@ -77,7 +77,7 @@ class AppHarness {
 public:
   // Makes the working directory (the data folder's tree mirrored) and makes it current.
   AppHarness() : chdir_(dir_.Path()) {
-    MirrorTree(PELLORY_DATA_DIR, dir_.Path());
+    MirrorDataFolder(PELLORY_DATA_DIR, dir_.Path());
     ResetLogState();
     SetInfoOverlayOn(false);
   }
@@ -291,23 +291,6 @@ private:
   void RepeatHeldKeys() {
     if (Window() == nullptr) return;
     for (int code : held_) PushKey(*Window(), Sdl(code), true, 0, true);
-  }
-
-  // Real folders for folders, links for files; a run's own files of the top folder (settings and
-  // log left by a run of the game there) stay out.
-  static void MirrorTree(const std::filesystem::path& from, const std::filesystem::path& to, bool top = true) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(from, ec)) {
-      const std::filesystem::path target = to / entry.path().filename();
-      const std::string name = entry.path().filename().string();
-      if (top && (name == "Pellory.ini" || name == "log.txt")) continue;
-      if (entry.is_directory()) {
-        std::filesystem::create_directory(target);
-        MirrorTree(entry.path(), target, false);
-      } else {
-        std::filesystem::create_symlink(entry.path(), target, ec);
-      }
-    }
   }
 
   TempDir dir_;

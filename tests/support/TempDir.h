@@ -59,4 +59,23 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
   out << text;
 }
 
+// A working directory of the program made from the built data folder: a real folder for each of
+// its folders and a link for each of its files, so the program and a test may write anywhere in
+// it without touching the build. A run's own files of the top folder (settings and log left by
+// a run of the game there) stay out.
+inline void MirrorDataFolder(const std::filesystem::path& from, const std::filesystem::path& to, bool top = true) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(from, ec)) {
+    const std::filesystem::path target = to / entry.path().filename();
+    const std::string name = entry.path().filename().string();
+    if (top && (name == "Pellory.ini" || name == "log.txt")) continue;
+    if (entry.is_directory()) {
+      std::filesystem::create_directory(target);
+      MirrorDataFolder(entry.path(), target, false);
+    } else {
+      std::filesystem::create_symlink(entry.path(), target, ec);
+    }
+  }
+}
+
 }  // namespace testsupport
