@@ -30,6 +30,16 @@ bool MayCoverView(const gfx::VertexPositionColourTex (&fan)[4], const gfx::Matri
   return outside == 0;
 }
 
+// The fog of the puff effect at view depth `depth`: none up to g_FogNear, complete from
+// g_FogFar on (far may be nearer than near; equal distances fog everything beyond them). The
+// billboard faces the camera, so all of it lies at the depth of its centre.
+bool WhollyInFog(float depth, double fogNear, double fogFar) {
+  const float near = static_cast<float>(fogNear), far = static_cast<float>(fogFar);
+  const float span = far - near;
+  if (std::fabs(span) <= 1e-5f) return !(depth < far);
+  return (far - depth) / span <= 0.0f;
+}
+
 }  // namespace
 
 CCloudParticle::CCloudParticle(const CCloudParticleCreateInfo& createInfo)
@@ -79,8 +89,10 @@ void CCloudParticle::Draw(void* ctx) {
   const gfx::Matrix wv = world * v;
   const gfx::Matrix wvp = wv * p;
   // A puff wholly outside the view (most of the environment pass's, above its field of view)
-  // cannot leave a pixel: it is not handed to the device at all.
-  if (!MayCoverView(fan, wvp)) {
+  // or wholly in the fog (the last stretch of its way towards the main camera) cannot leave a
+  // pixel: it is not handed to the device at all.
+  const CCloudParams& params = context->cloudScene->Params();
+  if (!MayCoverView(fan, wvp) || WhollyInFog(wv.m[3][2], params.particleFogNear, params.particleFogFar)) {
     device->SetRenderState(RenderState::FogEnable, 0);
     device->SetRenderState(RenderState::FogVertexMode, 3);
     return;
@@ -91,7 +103,6 @@ void CCloudParticle::Draw(void* ctx) {
     effect->BeginPass(0);
     effect->SetMatrix("mWVP", wvp);
     effect->SetMatrix("mWV", wv);
-    const CCloudParams& params = context->cloudScene->Params();
     effect->SetFloat("g_FogNear", static_cast<float>(params.particleFogNear));
     effect->SetFloat("g_FogFar", static_cast<float>(params.particleFogFar));
     effect->SetVector("g_FogCol", {static_cast<float>(params.particleFogColour[0]),

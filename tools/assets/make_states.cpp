@@ -3,10 +3,7 @@
 //   make_states --out <data folder>
 // A preset trades the number of clouds in the sky (the emission probability: every cloud is
 // eight puffs, each a draw of its own in both passes of a frame, so the frame's cost follows
-// the number alive) and the liveliness of the water for speed. The puffs fade out in the fog
-// as they come closer and are gone at a depth of 10 (g_FogFar of the main pass): all three
-// cameras stand at z = -12, so a puff that has drifted 22 units from z = 20 is invisible, and
-// the presets below the highest remove it there instead of drawing it for 3 more units.
+// the number alive) and the liveliness of the water for speed.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,13 +15,11 @@
 namespace {
 
 struct Preset {
-  double emission;      // clouds per update
-  double drops;         // drops per water step
-  double killDistance;  // how far a puff drifts
+  double emission;  // clouds per update
+  double drops;     // drops per water step
 };
-// Clouds alive: about emission x kill distance / 0.1 x 8 puffs (0.4 and 25: 800 puffs).
-constexpr Preset kPresets[5] = {
-    {0.08, 0.04, 22}, {0.14, 0.06, 22}, {0.2, 0.08, 22}, {0.26, 0.1, 22}, {0.4, 0.12, 25}};
+// Puffs alive: about emission x 2000 (8 puffs a cloud, 250 updates from z = 20 to z = -5).
+constexpr Preset kPresets[5] = {{0.07, 0.04}, {0.12, 0.06}, {0.17, 0.08}, {0.22, 0.1}, {0.4, 0.12}};
 // The game draws its board over the clouds within the same frame time as the other scenes'
 // whole pictures: its presets hold fewer clouds.
 constexpr double kGameEmissionShare = 0.6;
@@ -48,7 +43,6 @@ CScene03State Make(const Scene& scene, const Preset& preset) {
   CScene03State s;  // the defaults: fog, colours, motion
   const double share = std::strcmp(scene.name, "game") == 0 ? kGameEmissionShare : 1.0;
   s.Set(6, static_cast<double>(static_cast<float>(preset.emission * share)));
-  s.Set(7, preset.killDistance);
   s.Set(25, static_cast<double>(static_cast<float>(preset.drops)));
   // The environment pass (the clouds seen from below, for the water's reflection): the puffs'
   // undersides a little darker than their tops, no fog within the map's reach.

@@ -53,13 +53,15 @@ TEST_F(CloudSceneDraw, TheTitleBackgroundAfterFiveHundredTicks) {
 
 // Puffs that cannot leave a pixel are not drawn at all; one that reaches into the view from
 // beyond its edge still is, in both passes.
-TEST_F(CloudSceneDraw, APuffReachingIntoTheViewIsDrawnAndOneOutsideItIsNot) {
-  auto frameWith = [&](std::vector<std::array<float, 4>> puffs, std::uint64_t* draws) {
+TEST_F(CloudSceneDraw, APuffReachingIntoTheViewIsDrawnAndOneOutsideItOrInTheFogIsNot) {
+  auto frameWith = [&](std::vector<std::array<float, 4>> puffs, std::uint64_t* draws, bool mainFog = false) {
     Start(64, 64, 32);
     cloud->Create(&update);
-    CScene03State state;
-    state.Set(0, 1000);  // no fog over the puffs in either pass
-    state.Set(1, 0);
+    CScene03State state;  // main-pass fog by default: complete from depth 10 towards the camera
+    if (!mainFog) {
+      state.Set(0, 1000);  // no fog over the puffs in either pass
+      state.Set(1, 0);
+    }
     state.Set(26, 1000);
     state.Set(27, 0);
     state.Set(6, 0);
@@ -92,6 +94,13 @@ TEST_F(CloudSceneDraw, APuffReachingIntoTheViewIsDrawnAndOneOutsideItIsNot) {
   EXPECT_NE(reaching, empty);
   EXPECT_EQ(behind, none);
   EXPECT_EQ(hidden, empty);
+  // At depth 8, inside the main pass's fog, a puff is only drawn into the environment map.
+  std::uint64_t noneFogged = 0, fogged = 0, justOut = 0;
+  frameWith({}, &noneFogged, true);
+  frameWith({{0, 1, -4, 0.5f}}, &fogged, true);
+  frameWith({{0, 1, -1, 0.5f}}, &justOut, true);  // depth 11: a fifteenth of the way out
+  EXPECT_EQ(fogged, noneFogged + 1);
+  EXPECT_EQ(justOut, noneFogged + 2);
 }
 
 }  // namespace
