@@ -11,6 +11,37 @@
 
 using gfx::RenderState;
 
+namespace {
+
+// False when the fan lies wholly on the outer side of one plane of the clip volume (left,
+// right, top, bottom or behind the eye), so that no pixel of it can be drawn.
+bool MayCoverView(const gfx::VertexPositionColourTex (&fan)[4], const gfx::Matrix& wvp) {
+  unsigned outside = 0x1F;  // bit per plane: every corner so far beyond it
+  for (const auto& vertex : fan) {
+    const gfx::Vec4 c = gfx::Transform(gfx::Vec3{vertex.x, vertex.y, vertex.z}, wvp);
+    unsigned out = 0;
+    if (c.x < -c.w) out |= 1;
+    if (c.x > c.w) out |= 2;
+    if (c.y < -c.w) out |= 4;
+    if (c.y > c.w) out |= 8;
+    if (c.w <= 0) out |= 16;
+    outside &= out;
+  }
+  return outside == 0;
+}
+
+// The fog of the puff effect at view depth `depth`: none up to g_FogNear, complete from
+// g_FogFar on (far may be nearer than near; equal distances fog everything beyond them). The
+// billboard faces the camera, so all of it lies at the depth of its centre.
+bool WhollyInFog(float depth, double fogNear, double fogFar) {
+  const float near = static_cast<float>(fogNear), far = static_cast<float>(fogFar);
+  const float span = far - near;
+  if (std::fabs(span) <= 1e-5f) return !(depth < far);
+  return (far - depth) / span <= 0.0f;
+}
+
+}  // namespace
+
 CCloudParticle::CCloudParticle(const CCloudParticleCreateInfo& createInfo)
     : IParticle(createInfo), variant_(createInfo.variant) {}
 
@@ -55,14 +86,23 @@ void CCloudParticle::Draw(void* ctx) {
     fan[i] = {corners[i][0], corners[i][1], 0.0f, billboard.colours[i], corners[i][2], corners[i][3]};
 
   device->SetTexture(0, image->GetTexture());
+  const gfx::Matrix wv = world * v;
+  const gfx::Matrix wvp = wv * p;
+  // A puff wholly outside the view (most of the environment pass's, above its field of view)
+  // or wholly in the fog (the last stretch of its way towards the main camera) cannot leave a
+  // pixel: it is not handed to the device at all.
+  const CCloudParams& params = context->cloudScene->Params();
+  if (!MayCoverView(fan, wvp) || WhollyInFog(wv.m[3][2], params.particleFogNear, params.particleFogFar)) {
+    device->SetRenderState(RenderState::FogEnable, 0);
+    device->SetRenderState(RenderState::FogVertexMode, 3);
+    return;
+  }
   if (effect->SetTechnique("TShader")) {
     unsigned passes = 0;
     effect->Begin(&passes, 0);
     effect->BeginPass(0);
-    const gfx::Matrix wv = world * v;
-    effect->SetMatrix("mWVP", wv * p);
+    effect->SetMatrix("mWVP", wvp);
     effect->SetMatrix("mWV", wv);
-    const CCloudParams& params = context->cloudScene->Params();
     effect->SetFloat("g_FogNear", static_cast<float>(params.particleFogNear));
     effect->SetFloat("g_FogFar", static_cast<float>(params.particleFogFar));
     effect->SetVector("g_FogCol", {static_cast<float>(params.particleFogColour[0]),

@@ -1,5 +1,7 @@
 #include "platform/gfx/Device.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -673,6 +675,13 @@ std::unique_ptr<Device> Device::Create(const PresentParams& params) {
   }
   std::unique_ptr<Device> device(new Device());
   Impl& d = *device->impl_;
+#if defined(__GLIBC__)
+  // A software rasteriser allocates its command memory for every frame (tens of megabytes with
+  // many small draws) and frees it when the frame is drawn. Freed memory stays with the
+  // process, so the next frame reuses it instead of faulting in fresh pages from the kernel.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
   glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   glGetIntegerv(GL_MAX_SAMPLES, &d.maxSamples);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d.maxTextureSize);
@@ -1018,8 +1027,8 @@ void Device::DrawPixelQuad(Texture& texture, float x0, float y0, float x1, float
 }
 
 unsigned Device::BuildProgram(const std::string& vertexBody, const std::string& fragmentBody, std::string* log,
-                              int vertexLine, int fragmentLine) {
-  return programs::Build(vertexBody, fragmentBody, log, vertexLine, fragmentLine);
+                              int vertexLine, int fragmentLine, bool alphaTest) {
+  return programs::Build(vertexBody, fragmentBody, log, vertexLine, fragmentLine, alphaTest);
 }
 
 void Device::DeleteProgram(unsigned program) {
@@ -1029,9 +1038,10 @@ void Device::DeleteProgram(unsigned program) {
 void Device::UseProgram(unsigned program) { impl_->UseProgram(program); }
 
 void Device::SetPassProgram(PassProgram* pass) {
-  if (pass != nullptr && pass->program != 0 && pass->alphaFuncLocation < 0) {
+  if (pass != nullptr && pass->program != 0 && !pass->locationsKnown) {
     pass->alphaFuncLocation = glGetUniformLocation(pass->program, programs::kAlphaFuncUniform);
     pass->alphaRefLocation = glGetUniformLocation(pass->program, programs::kAlphaRefUniform);
+    pass->locationsKnown = true;
   }
   impl_->pass = pass;
 }

@@ -39,8 +39,9 @@ struct DrawStatistics {
 // A linked program of an effect pass, as the device draws with it.
 struct PassProgram {
   unsigned program = 0;   // 0: the pass has no program and its draws are skipped
-  int alphaFuncLocation = -1;
+  int alphaFuncLocation = -1;  // -1: the program has no alpha test
   int alphaRefLocation = -1;
+  bool locationsKnown = false;
   std::string effectName;  // for the one log line of skipped draws
   bool skipLogged = false;
   int appliedAlphaFunc = -1;      // the alpha-test uniforms as last uploaded
@@ -121,8 +122,9 @@ public:
   // inputs (inPosition, inNormal, inTexCoord0, inColour), the fragment output outColour and
   // the alpha test. Returns 0 with the compiler's text in `log` on failure. `vertexLine` and
   // `fragmentLine` number the first line of each body in error messages.
+  // Without `alphaTest` the program ignores the alpha-test states (for passes that turn it off).
   unsigned BuildProgram(const std::string& vertexBody, const std::string& fragmentBody,
-                        std::string* log, int vertexLine = 1, int fragmentLine = 1);
+                        std::string* log, int vertexLine = 1, int fragmentLine = 1, bool alphaTest = true);
   void DeleteProgram(unsigned program);
   // Makes the program current in GL (effects set their uniforms through it); the device keeps
   // track of the current program, so every glUseProgram of the layer goes through here.

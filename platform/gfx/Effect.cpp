@@ -350,7 +350,11 @@ bool Effect::Impl::Build(const FileSource& src, std::string* errors) {
       std::string vs = common + "#line " + std::to_string(ps.vertexLine) + "\n" + ps.vertex;
       std::string fs = common + "#line " + std::to_string(ps.fragmentLine) + "\n" + ps.fragment;
       std::string passLog;
-      cp.program.program = device->BuildProgram(vs, fs, &passLog, 1, 1);
+      // A pass that turns the alpha test off never needs it in its program.
+      const bool alphaTestOff = std::any_of(ps.states.begin(), ps.states.end(), [](const auto& st) {
+        return st.first == RenderState::AlphaTestEnable && st.second == 0;
+      });
+      cp.program.program = device->BuildProgram(vs, fs, &passLog, 1, 1, !alphaTestOff);
       cp.program.effectName = name;
       if (cp.program.program == 0) {
         log += ts.name + " pass " + std::to_string(ps.index) + ": " + passLog;

@@ -24,6 +24,10 @@ const char* const kFragmentHeader =
     "uniform float pellory_AlphaRef;\n"
     "#define main pellory_EffectMain\n";
 
+const char* const kPlainFragmentHeader =
+    "#version 330 core\n"
+    "out vec4 outColour;\n";
+
 const char* const kFragmentFooter =
     "\n#undef main\n"
     "void main() {\n"
@@ -100,10 +104,10 @@ const char* const kFixedFragment =
     "}\n";
 
 unsigned Build(const std::string& vertexBody, const std::string& fragmentBody, std::string* log,
-               int vertexLine, int fragmentLine) {
+               int vertexLine, int fragmentLine, bool alphaTest) {
   std::string vs = std::string(kVertexHeader) + "#line " + std::to_string(vertexLine) + "\n" + vertexBody;
-  std::string fs = std::string(kFragmentHeader) + "#line " + std::to_string(fragmentLine) + "\n" +
-                   fragmentBody + kFragmentFooter;
+  std::string fs = std::string(alphaTest ? kFragmentHeader : kPlainFragmentHeader) + "#line " +
+                   std::to_string(fragmentLine) + "\n" + fragmentBody + (alphaTest ? kFragmentFooter : "\n");
   unsigned v = Compile(GL_VERTEX_SHADER, vs, log, "vertex");
   if (v == 0) return 0;
   unsigned f = Compile(GL_FRAGMENT_SHADER, fs, log, "fragment");

@@ -80,8 +80,22 @@ void MakeShapes() {
   Save("box_for_hittest.x", box);
 
   // The dome is drawn scaled by 20, so its radius of 4 puts it 80 units out. Its sky gradient
-  // is worked out per vertex: rings every 3.75 degrees keep the horizon's haze smooth.
+  // is worked out per vertex: rings every 3.75 degrees keep the horizon's haze smooth. The
+  // sphere ends three rings (11.25 degrees) below the horizon: every camera of the background
+  // sees the water there, which covers the sky, so the rest would only be drawn over.
   Mesh sky = Sphere(4, 48, 48, SphereUv::LongitudeLatitude, true);
+  {
+    const uint32_t keptRows = 48 / 2 + 3 + 1, row = 48 + 1;
+    Mesh dome;
+    dome.vertices.assign(sky.vertices.begin(), sky.vertices.begin() + keptRows * row);
+    for (size_t f = 0; f < sky.faces.size(); ++f) {
+      const auto& face = sky.faces[f];
+      if (face[0] < keptRows * row && face[1] < keptRows * row && face[2] < keptRows * row)
+        dome.AddFace(face[0], face[1], face[2], sky.faceMaterial[f]);
+    }
+    dome.materials = sky.materials;
+    sky = dome;
+  }
   sky.materials[0] = Mat(1, 1, 1, 0);
   Save("sky_sphere.x", sky, 0, 0);
 }

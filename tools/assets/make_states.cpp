@@ -2,7 +2,8 @@
 // each scene's default) for the title, the menu and the game, into <data>/others.
 //   make_states --out <data folder>
 // A preset trades the number of clouds in the sky (the emission probability: every cloud is
-// eight puffs, each drawn twice a frame) and the liveliness of the water for speed.
+// eight puffs, each a draw of its own in both passes of a frame, so the frame's cost follows
+// the number alive) and the liveliness of the water for speed.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,7 +18,11 @@ struct Preset {
   double emission;  // clouds per update
   double drops;     // drops per water step
 };
-constexpr Preset kPresets[5] = {{0.1, 0.04}, {0.2, 0.06}, {0.3, 0.08}, {0.4, 0.1}, {0.5, 0.12}};
+// Puffs alive: about emission x 2000 (8 puffs a cloud, 250 updates from z = 20 to z = -5).
+constexpr Preset kPresets[5] = {{0.07, 0.04}, {0.12, 0.06}, {0.17, 0.08}, {0.22, 0.1}, {0.4, 0.12}};
+// The game draws its board over the clouds within the same frame time as the other scenes'
+// whole pictures: its presets hold fewer clouds.
+constexpr double kGameEmissionShare = 0.6;
 
 struct Camera {
   double eye[3], at[3], up[3];
@@ -36,7 +41,8 @@ constexpr Scene kScenes[3] = {
 
 CScene03State Make(const Scene& scene, const Preset& preset) {
   CScene03State s;  // the defaults: fog, colours, motion
-  s.Set(6, static_cast<double>(static_cast<float>(preset.emission)));
+  const double share = std::strcmp(scene.name, "game") == 0 ? kGameEmissionShare : 1.0;
+  s.Set(6, static_cast<double>(static_cast<float>(preset.emission * share)));
   s.Set(25, static_cast<double>(static_cast<float>(preset.drops)));
   // The environment pass (the clouds seen from below, for the water's reflection): the puffs'
   // undersides a little darker than their tops, no fog within the map's reach.

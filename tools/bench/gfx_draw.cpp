@@ -118,8 +118,11 @@ const char kPuffEffect[] =
     "end\n";
 
 // One small draw through an effect as a cloud puff makes it: technique, begin, pass, two matrices,
-// two floats, a vector and a texture set by name, commit, draw, end.
+// two floats, a vector and a texture set by name, commit, draw, end. two_textures:1 alternates
+// between two textures from draw to draw, as puffs of the two kinds do (the renderer's state
+// changes with the texture, which costs it far more than the uniforms).
 void BM_SmallEffectDraw(benchmark::State& state) {
+  const bool alternate = state.range(0) != 0;
   Bench b;
   if (!b.device) {
     state.SkipWithError("no device");
@@ -128,7 +131,8 @@ void BM_SmallEffectDraw(benchmark::State& state) {
   std::string errors;
   auto effect = gfx::Effect::FromText(*b.device, kPuffEffect, "puff", "bench", &errors);
   auto texture = b.device->CreateTexture(64, 64, gfx::Format::Rgba8);
-  if (!effect || !effect->Valid() || !texture) {
+  auto texture2 = b.device->CreateTexture(64, 64, gfx::Format::Rgba8);
+  if (!effect || !effect->Valid() || !texture || !texture2) {
     state.SkipWithError(("effect: " + errors).c_str());
     return;
   }
@@ -143,7 +147,8 @@ void BM_SmallEffectDraw(benchmark::State& state) {
     b.device->SetRenderState(gfx::RenderState::SrcBlend, gfx::BlendSrcAlpha);
     b.device->SetRenderState(gfx::RenderState::DestBlend, gfx::BlendInvSrcAlpha);
     b.device->SetTransform(gfx::TransformKind::World, world);
-    b.device->SetTexture(0, texture.get());
+    gfx::Texture* t = alternate && (i & 1) ? texture2.get() : texture.get();
+    b.device->SetTexture(0, t);
     effect->SetTechnique("TShader");
     unsigned passes = 0;
     effect->Begin(&passes, 0);
@@ -153,13 +158,13 @@ void BM_SmallEffectDraw(benchmark::State& state) {
     effect->SetFloat("g_FogNear", 25);
     effect->SetFloat("g_FogFar", 10);
     effect->SetVector("g_FogCol", {0.15f, 0.47f, 0.92f, 1});
-    effect->SetTexture("SrcTex", texture.get());
+    effect->SetTexture("SrcTex", t);
     effect->CommitChanges();
     b.device->DrawFromMemory(gfx::PrimitiveType::TriangleFan, 2, q, gfx::VertexFormat::PositionColourTex);
     effect->EndPass();
     effect->End();
   });
 }
-BENCHMARK(BM_SmallEffectDraw)->UseManualTime();
+BENCHMARK(BM_SmallEffectDraw)->ArgName("two_textures")->Arg(0)->Arg(1)->UseManualTime();
 
 }  // namespace

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "framework/clouds/CloudFixture.h"
 #include "framework/base/Log.h"
+#include "framework/clouds/CCloudParticle.h"
 #include "framework/clouds/CWater.h"
 #include "framework/clouds/SceneStateFile.h"
 #include "platform/gfx/ImageFile.h"
@@ -47,6 +49,58 @@ TEST_F(CloudSceneDraw, TheTitleBackgroundAfterFiveHundredTicks) {
       white += c.r > 160 && c.g > 160 && c.b > 160;
     }
   EXPECT_GT(white, 1500) << "cloud pixels";
+}
+
+// Puffs that cannot leave a pixel are not drawn at all; one that reaches into the view from
+// beyond its edge still is, in both passes.
+TEST_F(CloudSceneDraw, APuffReachingIntoTheViewIsDrawnAndOneOutsideItOrInTheFogIsNot) {
+  auto frameWith = [&](std::vector<std::array<float, 4>> puffs, std::uint64_t* draws, bool mainFog = false) {
+    Start(64, 64, 32);
+    cloud->Create(&update);
+    CScene03State state;  // main-pass fog by default: complete from depth 10 towards the camera
+    if (!mainFog) {
+      state.Set(0, 1000);  // no fog over the puffs in either pass
+      state.Set(1, 0);
+    }
+    state.Set(26, 1000);
+    state.Set(27, 0);
+    state.Set(6, 0);
+    state.Set(25, 0);
+    const double camera[9] = {0, 1, -12, 0, 1, 10, 0, 1, 0};
+    for (int i = 0; i < 9; ++i) state.Set(34 + i, camera[i]);
+    cloud->SetParameters(state);
+    for (const auto& puff : puffs) {
+      CCloudParticleCreateInfo info;
+      for (int k = 0; k < 3; ++k) info.position[k] = puff[k];
+      info.velocity[0] = info.velocity[1] = puff[3];
+      info.velocity[2] = 0;
+      info.variant = 0;
+      tasks->AddTask(new CCloudParticle(info));
+    }
+    Draw();  // the water's warm-up
+    device->ResetStatistics();
+    Draw();
+    *draws = device->Statistics().drawCalls;
+    auto rgba = device->ReadPixels(*target->GetSurface());
+    TearDown();
+    return rgba;
+  };
+  // At z = -2 (depth 10) the view reaches 10 tan(pi/8) = 4.14 to each side.
+  std::uint64_t none = 0, edge = 0, behind = 0;
+  const auto empty = frameWith({}, &none);
+  const auto reaching = frameWith({{4.14f + 0.5f, 1, -2, 2.0f}}, &edge);  // over a third of it inside
+  const auto hidden = frameWith({{0, 1, -20, 0.5f}}, &behind);  // behind the eye, below the map's reach
+  EXPECT_EQ(edge, none + 2) << "drawn in the environment map and in the view";
+  EXPECT_NE(reaching, empty);
+  EXPECT_EQ(behind, none);
+  EXPECT_EQ(hidden, empty);
+  // At depth 8, inside the main pass's fog, a puff is only drawn into the environment map.
+  std::uint64_t noneFogged = 0, fogged = 0, justOut = 0;
+  frameWith({}, &noneFogged, true);
+  frameWith({{0, 1, -4, 0.5f}}, &fogged, true);
+  frameWith({{0, 1, -1, 0.5f}}, &justOut, true);  // depth 11: a fifteenth of the way out
+  EXPECT_EQ(fogged, noneFogged + 1);
+  EXPECT_EQ(justOut, noneFogged + 2);
 }
 
 }  // namespace
