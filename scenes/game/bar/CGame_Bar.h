@@ -62,6 +62,9 @@ public:
   int GetFrame() const { return frame_; }
   const std::string& GetPushScript() const { return pushScript_; }
   const std::string& GetCaption() const { return caption_; }
+  const std::string& GetModelName() const { return modelName_; }
+  gfx::Vec3 GetCaptionCentre() const { return position_ + captionOffset_; }
+  float GetCaptionHeight() const { return captionHeight_; }
   gfx::Matrix World() const;  // S x T
 
 private:
