@@ -172,10 +172,11 @@ LayerArea ShadowArea(const CDrawContext* dc) {
       auto* bar = dynamic_cast<CGame_Bar*>(task);
       if (bar == nullptr) return area.Whole();
       if (dc->meshFont == nullptr) return;  // no caption is drawn
-      // The caption centred on its anchor, a line high; the ink may reach a little beyond.
+      // The caption centred on its anchor, a line high, its measured width wide; a quarter of
+      // its height more on either side holds the extruded sides seen in perspective.
       const double h = bar->GetCaptionHeight();
       const double half = 0.5 * dc->meshFont->Measure(bar->GetCaption().c_str()) * h /
-                              CMeshFontGlyphTable::kLineHeight + h;
+                              CMeshFontGlyphTable::kLineHeight + 0.25 * h;
       const gfx::Vec3 c = bar->GetCaptionCentre();
       area.Add({gfx::Vec3{static_cast<float>(c.x - half), static_cast<float>(c.y - h), static_cast<float>(c.z - h)},
                 gfx::Vec3{static_cast<float>(c.x + half), static_cast<float>(c.y + h), static_cast<float>(c.z + h)}});

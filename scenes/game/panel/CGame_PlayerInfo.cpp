@@ -105,12 +105,15 @@ void CGame_PlayerInfo::Draw(void* ctxPtr) {
 }
 
 std::array<gfx::Vec3, 2> CGame_PlayerInfo::Bounds(const CMeshFont* font) const {
-  // Glyphs stand in their line height; their ink may reach a little beyond it either way.
+  // A glyph's ink is as wide as its measured width and stands in the line height; a quarter of
+  // the height more on either side holds the extruded sides seen in perspective.
   const double lineUnits = CMeshFontGlyphTable::kLineHeight;
   double halfWidth = 0.5 * kBorderWidth;
   if (font != nullptr) {
-    halfWidth = std::max(halfWidth, 0.5 * font->Measure(CountText().c_str()) * kCountHeight / lineUnits + kCountHeight);
-    halfWidth = std::max(halfWidth, 0.5 * font->Measure(name_.c_str()) * kNameHeight / lineUnits + kNameHeight);
+    halfWidth = std::max(halfWidth, 0.5 * font->Measure(CountText().c_str()) * kCountHeight / lineUnits +
+                                        0.25 * kCountHeight);
+    halfWidth = std::max(halfWidth, 0.5 * font->Measure(name_.c_str()) * kNameHeight / lineUnits +
+                                        0.25 * kNameHeight);
   } else {
     halfWidth = std::max(halfWidth, 4 * kCountHeight);
   }
