@@ -1,5 +1,7 @@
 #include "framework/script/SceneEnvFunctions.h"
 
+#include <iterator>
+
 #include "framework/base/CGameContext.h"
 #include "framework/scene/CSceneManager.h"
 #include "framework/script/LuaCheck.h"
@@ -25,6 +27,20 @@ int ReturnName(lua_State* L) {
 }
 
 }  // namespace
+
+std::vector<SceneLibraryFunction> WithEnvFunctions(std::vector<SceneLibraryFunction> functions) {
+  // The order in which every scene library ends.
+  static const SceneLibraryFunction kEnvFunctions[] = {
+      {"SetEnvParameterInt", &Scene_SetEnvParameterInt},
+      {"SetEnvParameterFloat", &Scene_SetEnvParameterFloat},
+      {"SetEnvParameterString", &Scene_SetEnvParameterString},
+      {"GetEnvParameterInt", &Scene_GetEnvParameterInt},
+      {"GetEnvParameterFloat", &Scene_GetEnvParameterFloat},
+      {"GetEnvParameterString", &Scene_GetEnvParameterString},
+  };
+  functions.insert(functions.end(), std::begin(kEnvFunctions), std::end(kEnvFunctions));
+  return functions;
+}
 
 int Scene_GetEnvParameterInt(lua_State* L) {
   const std::string name = CheckString(L, 1);

@@ -21,6 +21,24 @@ int Scene_SetEnvParameterInt(lua_State* L);
 int Scene_SetEnvParameterFloat(lua_State* L);
 int Scene_SetEnvParameterString(lua_State* L);
 
+// A scene library: the scene's own functions in table order, then the six environment functions
+// (the three setters, then the three getters), with which every scene library ends.
+std::vector<SceneLibraryFunction> WithEnvFunctions(std::vector<SceneLibraryFunction> functions);
+
+// The switch `which` of scenes of kind Scene, read and written through the scene's own member
+// functions. On a scene of another kind it reads false and a write does nothing.
+template <class Scene, bool (Scene::*Get)() const, void (Scene::*Set)(bool)>
+CSceneSwitch SceneSwitchOf(EnvSceneSwitch which) {
+  return {which,
+          [](IScene* scene) {
+            auto* own = dynamic_cast<Scene*>(scene);
+            return own != nullptr && (own->*Get)();
+          },
+          [](IScene* scene, bool on) {
+            if (auto* own = dynamic_cast<Scene*>(scene)) (own->*Set)(on);
+          }};
+}
+
 // The set commands: the first parameter of their kind with that name is written when the
 // command executes (a switch on the current scene); an unknown name changes nothing. The type
 // id is the scene's own (7, 8, 9 in the game; 15, 16, 17 in the menu).

@@ -163,6 +163,27 @@ private:
     }
   }
 
+  // The next name in a block's body, passing over separators and nameless inner blocks. False
+  // at the '}' that closes the body, and (having failed with `unexpected`) at anything else.
+  bool NextName(Token* name, const char* unexpected) {
+    while (ok_) {
+      const Token t = lex_.Next();
+      if (t.kind == Tok::Close) return false;
+      if (t.kind == Tok::Separator) continue;
+      if (t.kind == Tok::Open) {
+        SkipBody(1);
+        continue;
+      }
+      if (t.kind != Tok::Name) {
+        Fail(unexpected);
+        return false;
+      }
+      *name = t;
+      return true;
+    }
+    return false;
+  }
+
   void TopLevel(std::string_view keyword, const Matrix& parent, int depth) {
     if (depth > limits_.maxDepth) {
       Fail("blocks nested too deep");
@@ -206,19 +227,8 @@ private:
   void FrameBody(const Matrix& parent, int depth) {
     Matrix local;  // identity
     bool haveLocal = false;
-    std::vector<std::string> pending;  // children are read after the transform is known
-    while (ok_) {
-      const Token t = lex_.Next();
-      if (t.kind == Tok::Close) return;
-      if (t.kind == Tok::Separator) continue;
-      if (t.kind == Tok::Open) {
-        SkipBody(1);
-        continue;
-      }
-      if (t.kind != Tok::Name) {
-        Fail("unexpected text in a frame");
-        return;
-      }
+    Token t;
+    while (NextName(&t, "unexpected text in a frame")) {
       if (t.text == "FrameTransformMatrix") {
         OpenBlock();
         float m[16];
@@ -273,6 +283,14 @@ private:
     }
     return static_cast<float>(v);
   }
+  // Three numbers: x, y, z.
+  Vec3 Vector3() {
+    Vec3 v;
+    v.x = Float();
+    v.y = Float();
+    v.z = Float();
+    return v;
+  }
   std::uint64_t Count() {
     const Token t = NumberToken();
     if (!ok_) return 0;
@@ -301,26 +319,10 @@ private:
     if (!ok_) return;
     const std::size_t nv = CheckedCount(limits_.maxVertices, "vertices");
     mesh.positions.reserve(nv);
-    for (std::size_t i = 0; i < nv && ok_; ++i) {
-      Vec3 p;
-      p.x = Float();
-      p.y = Float();
-      p.z = Float();
-      mesh.positions.push_back(TransformCoord(p, world));
-    }
+    for (std::size_t i = 0; i < nv && ok_; ++i) mesh.positions.push_back(TransformCoord(Vector3(), world));
     ReadFaces(mesh.faceStarts, mesh.corners, nv);
-    while (ok_) {
-      const Token t = lex_.Next();
-      if (t.kind == Tok::Close) break;
-      if (t.kind == Tok::Separator) continue;
-      if (t.kind == Tok::Open) {
-        SkipBody(1);
-        continue;
-      }
-      if (t.kind != Tok::Name) {
-        Fail("unexpected text in a mesh");
-        return;
-      }
+    Token t;
+    while (NextName(&t, "unexpected text in a mesh")) {
       if (t.text == "MeshNormals") {
         NormalsBlock(mesh, world);
       } else if (t.text == "MeshTextureCoords") {
@@ -377,13 +379,7 @@ private:
     OpenBlock();
     const std::size_t n = CheckedCount(limits_.maxVertices, "normals");
     mesh.normals.reserve(n);
-    for (std::size_t i = 0; i < n && ok_; ++i) {
-      Vec3 v;
-      v.x = Float();
-      v.y = Float();
-      v.z = Float();
-      mesh.normals.push_back(Normalize(TransformNormal(v, world)));
-    }
+    for (std::size_t i = 0; i < n && ok_; ++i) mesh.normals.push_back(Normalize(TransformNormal(Vector3(), world)));
     std::vector<std::uint32_t> starts, corners;
     ReadFaces(starts, corners, n);
     CloseBlock();
@@ -450,18 +446,8 @@ private:
     m.power = Float();
     m.specular = {Float(), Float(), Float(), 1};
     m.emissive = {Float(), Float(), Float(), 1};
-    while (ok_) {
-      const Token t = lex_.Next();
-      if (t.kind == Tok::Close) break;
-      if (t.kind == Tok::Separator) continue;
-      if (t.kind == Tok::Open) {
-        SkipBody(1);
-        continue;
-      }
-      if (t.kind != Tok::Name) {
-        Fail("unexpected text in a material");
-        return m;
-      }
+    Token t;
+    while (NextName(&t, "unexpected text in a material")) {
       OpenBlock();
       if (!ok_) return m;
       if (t.text == "TextureFilename" || t.text == "TextureFileName") {

@@ -26,58 +26,27 @@ Vantor::Vec3d CursorPoint(const CUpdateContext* ctx) {
   return Vantor::Vec3d(at.x, at.y, at.z);
 }
 
-int ExecEffectScript_CursorPos(lua_State* L) {
-  const Vantor::Vec3d at = CursorPoint(RunnerOf(L).GetContext());
-  RunnerOf(L).Queue(CreateSceneScriptCommand_ExecEffectScript_CursorPos(L, at));
-  return 0;
-}
-
-CScene_Game* GameScene(IScene* scene) { return dynamic_cast<CScene_Game*>(scene); }
-
-bool GetGameInput(IScene* scene) {
-  CScene_Game* game = GameScene(scene);
-  return game != nullptr && game->IsGameInputEnabled();
-}
-void SetGameInput(IScene* scene, bool on) {
-  if (CScene_Game* game = GameScene(scene)) game->EnableGameInput(on);
-}
-bool GetSystemInput(IScene* scene) {
-  CScene_Game* game = GameScene(scene);
-  return game != nullptr && game->IsSystemInputEnabled();
-}
-void SetSystemInput(IScene* scene, bool on) {
-  if (CScene_Game* game = GameScene(scene)) game->EnableSystemInput(on);
-}
-
-SceneEnvConfig GameEnv() {
-  SceneEnvConfig env;
-  env.switches = {
-      {EnvSceneSwitch::EnableGameInput, &GetGameInput, &SetGameInput},
-      {EnvSceneSwitch::EnableSystemInput, &GetSystemInput, &SetSystemInput},
-  };
-  env.setIntType = 7;
-  env.setFloatType = 8;
-  env.setStringType = 9;
-  return env;
+ISceneScriptCommand* CreateExecEffectScriptAtCursor(lua_State* L) {
+  return CreateSceneScriptCommand_ExecEffectScript_CursorPos(L, CursorPoint(RunnerOf(L).GetContext()));
 }
 
 }  // namespace
 
 CGame_ScriptExecuter::CGame_ScriptExecuter()
     : CSceneScriptRunner(
-          {
+          WithEnvFunctions({
               {"ExecEffectScript", &QueueCommand<&CreateSceneScriptCommand_ExecEffectScript>},
-              {"ExecEffectScript_CursorPos", &ExecEffectScript_CursorPos},
+              {"ExecEffectScript_CursorPos", &QueueCommand<&CreateExecEffectScriptAtCursor>},
               {"ChangeScene", &QueueCommand<&CreateSceneScriptCommand_ChangeScene>},
               {"ControlSound", &QueueCommand<&CreateSceneScriptCommand_ControllSound>},
               {"ControlStreamSound", &QueueCommand<&CreateSceneScriptCommand_ControlStreamSound>},
               {"AddCursorDestPoint", &QueueCommand<&CreateSceneScriptCommand_AddCursorDestPoint>},
               {"ClearCursorDestPoints", &QueueCommand<&CreateSceneScriptCommand_ClearCursorDestPoints>},
-              {"SetEnvParameterInt", &Scene_SetEnvParameterInt},
-              {"SetEnvParameterFloat", &Scene_SetEnvParameterFloat},
-              {"SetEnvParameterString", &Scene_SetEnvParameterString},
-              {"GetEnvParameterInt", &Scene_GetEnvParameterInt},
-              {"GetEnvParameterFloat", &Scene_GetEnvParameterFloat},
-              {"GetEnvParameterString", &Scene_GetEnvParameterString},
-          },
-          GameEnv()) {}
+          }),
+          SceneEnvConfig{{SceneSwitchOf<CScene_Game, &CScene_Game::IsGameInputEnabled, &CScene_Game::EnableGameInput>(
+                              EnvSceneSwitch::EnableGameInput),
+                          SceneSwitchOf<CScene_Game, &CScene_Game::IsSystemInputEnabled,
+                                        &CScene_Game::EnableSystemInput>(EnvSceneSwitch::EnableSystemInput)},
+                         7,
+                         8,
+                         9}) {}

@@ -1,8 +1,5 @@
 #include "scenes/menu/CMenu_Bar.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/graphics/CImage.h"
 #include "engine/graphics/CImageManager.h"
 #include "framework/base/CDrawContext.h"
@@ -12,7 +9,6 @@
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Effect.h"
-#include "scenes/common/BarSelectTable.h"
 #include "scenes/common/ModelDraw.h"
 #include "scenes/menu/MenuNames.h"
 
@@ -48,13 +44,6 @@ CMenu_Bar::CMenu_Bar(const CMenu_BarCreateInfo& info)
       picturePosition_(info.picturePosition),
       pictureQuad_(info.pictureQuad),
       pictureSource_(info.pictureSource) {}
-
-void CMenu_Bar::Update(void*) { frame_ = std::min(frame_ + 1, kMaxFrame); }
-
-void CMenu_Bar::SetSelected(bool selected) {
-  if (state_ >= 0 && state_ <= 3) state_ = kBarSelectTable[state_][selected ? 1 : 0];
-  frame_ = 0;
-}
 
 gfx::Matrix CMenu_Bar::World() const { return gfx::Scaling(scale_.x, scale_.y, scale_.z) * placement_; }
 
@@ -125,23 +114,8 @@ void CMenu_Bar::DrawPicture(const CDrawContext* ctx) {
   device.SetRenderState(gfx::RenderState::CullMode, cull);
 }
 
-float CMenu_Bar::GlarePower() const {
-  switch (state_) {
-    case 0: return 0.5f;
-    case 2: {
-      const float u = static_cast<float>(10 - std::min(frame_, 10)) / 10.0f;
-      return 0.5f * std::pow(u, 5.0f);
-    }
-    case 3: {
-      const float u = static_cast<float>(30 - std::min(frame_, 30)) / 30.0f;
-      return 0.5f + 0.4f * std::pow(u, 5.0f);
-    }
-    default: return 0.0f;
-  }
-}
-
 void CMenu_Bar::DrawGlare(const CDrawContext* ctx) {
-  if (!visible_ || state_ == 1 || ctx == nullptr) return;
+  if (!visible_ || GetState() == 1 || ctx == nullptr) return;
   const float power = GlarePower();
   const gfx::Matrix wvp = World() * ViewOf(ctx) * ProjectionOf(ctx);
   DrawModelThroughEffect(FindModelOrReport(ctx->modelManager, model_),

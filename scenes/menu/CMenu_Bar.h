@@ -11,6 +11,7 @@
 #include "engine/math/Vec2d.h"
 #include "engine/task/ITask.h"
 #include "platform/gfx/Math.h"
+#include "scenes/common/CBarSelection.h"
 
 class CDrawContext;
 class CUpdateContext;
@@ -55,24 +56,20 @@ public:
   CMenu_BarRect pictureSource;                   // pixels of the image
 };
 
-class CMenu_Bar : public Vantor::Task::ITask {
+class CMenu_Bar : public Vantor::Task::ITask, public CBarSelection {
 public:
   static constexpr int kTypeId = 106;
-  static constexpr int kMaxFrame = 1000;
 
   explicit CMenu_Bar(const CMenu_BarCreateInfo& info);
 
   void Finalize(void*) override {}
   // One frame on since the last change of state, held at kMaxFrame.
-  void Update(void* ctx) override;
+  void Update(void*) override { CountUpdate(); }
   // The model through "Menu_Bar" (visible bars only).
   void Draw(void* ctx) override;
   int GetKind() override { return 0; }
   int GetTypeId() override { return kTypeId; }
 
-  // The next state by kBarSelectTable; the frame count restarts (also when the state stays).
-  void SetSelected(bool selected);
-  bool IsSelected() const { return state_ == 0 || state_ == 3; }
   // Whether the ray under the cursor (pixels of `backBuffer`) meets the model, visible or not.
   // A model that does not exist is never hit.
   bool HitTest(Vantor::CImage* backBuffer, const Vantor::Vec2d& mouse, const CUpdateContext* ctx);
@@ -86,12 +83,10 @@ public:
   void DrawGlare(const CDrawContext* ctx);
   // 0.5 selected; selecting flares from 0.9 to 0.5 over 30 ticks; deselecting fades from 0.5 to
   // 0 over 10 ticks; 0 while unselected.
-  float GlarePower() const;
+  float GlarePower() const { return GlareStrength(); }
 
   bool IsVisible() const { return visible_; }
   void SetVisible(bool visible) { visible_ = visible; }
-  int GetState() const { return state_; }
-  int GetFrame() const { return frame_; }
   const std::string& GetPushScript() const { return pushScript_; }
   const CMenu_BarCaption& GetCaption1() const { return caption1_; }
   const gfx::Matrix& GetPlacement() const { return placement_; }
@@ -110,8 +105,6 @@ private:
   gfx::Vec3 picturePosition_;
   CMenu_BarRect pictureQuad_;
   CMenu_BarRect pictureSource_;
-  int state_ = 1;
-  int frame_ = 0;
 };
 
 namespace Menu {

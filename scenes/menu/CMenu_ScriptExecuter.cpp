@@ -30,20 +30,11 @@ ISceneScriptCommand* CreateExecEffectScriptAtCursor(lua_State* L) {
   return CreateSceneScriptCommand_ExecEffectScript_CursorPos(L, Vantor::Vec3d(point.x, point.y, point.z));
 }
 
-bool GetInput(IScene* scene) {
-  auto* menu = dynamic_cast<CScene_Menu*>(scene);
-  return menu != nullptr && menu->IsInputEnabled();
-}
-
-void SetInput(IScene* scene, bool on) {
-  if (auto* menu = dynamic_cast<CScene_Menu*>(scene)) menu->SetInputEnabled(on);
-}
-
 }  // namespace
 
 CMenu_ScriptExecuter::CMenu_ScriptExecuter()
     : CSceneScriptRunner(
-          {
+          WithEnvFunctions({
               {"ExecEffectScript", &QueueCommand<&CreateSceneScriptCommand_ExecEffectScript>},
               {"ExecEffectScript_CursorPos", &QueueCommand<&CreateExecEffectScriptAtCursor>},
               {"AddCursorDestPoint", &QueueCommand<&CreateMenuScriptCommand_AddCursorDestPoint>},
@@ -57,14 +48,9 @@ CMenu_ScriptExecuter::CMenu_ScriptExecuter()
               {"CreateBar", &QueueCommand<&CreateMenuScriptCommand_CreateBar>},
               {"CreatePlate", &QueueCommand<&CreateMenuScriptCommand_CreatePlate>},
               {"ChangeScene", &QueueCommand<&CreateSceneScriptCommand_ChangeScene>},
-              {"SetEnvParameterInt", &Scene_SetEnvParameterInt},
-              {"SetEnvParameterFloat", &Scene_SetEnvParameterFloat},
-              {"SetEnvParameterString", &Scene_SetEnvParameterString},
-              {"GetEnvParameterInt", &Scene_GetEnvParameterInt},
-              {"GetEnvParameterFloat", &Scene_GetEnvParameterFloat},
-              {"GetEnvParameterString", &Scene_GetEnvParameterString},
-          },
-          SceneEnvConfig{{{EnvSceneSwitch::EnableInput, &GetInput, &SetInput}},
+          }),
+          SceneEnvConfig{{SceneSwitchOf<CScene_Menu, &CScene_Menu::IsInputEnabled, &CScene_Menu::SetInputEnabled>(
+                             EnvSceneSwitch::EnableInput)},
                          kCommandSetValueInt,
                          kCommandSetValueFloat,
                          kCommandSetValueString}) {}

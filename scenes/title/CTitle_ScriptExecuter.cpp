@@ -16,20 +16,11 @@ ISceneScriptCommand* CreateExecEffectScriptAtOrigin(lua_State* L) {
   return CreateSceneScriptCommand_ExecEffectScript_CursorPos(L, Vantor::Vec3d(0.0, 0.0, 0.0));
 }
 
-bool GetInput(IScene* scene) {
-  auto* title = dynamic_cast<CScene_Title*>(scene);
-  return title != nullptr && title->IsInputEnabled();
-}
-
-void SetInput(IScene* scene, bool on) {
-  if (auto* title = dynamic_cast<CScene_Title*>(scene)) title->SetInputEnabled(on);
-}
-
 }  // namespace
 
 CTitle_ScriptExecuter::CTitle_ScriptExecuter()
     : CSceneScriptRunner(
-          {
+          WithEnvFunctions({
               {"ExecEffectScript", &QueueCommand<&CreateSceneScriptCommand_ExecEffectScript>},
               {"ExecEffectScript_CursorPos", &QueueCommand<&CreateExecEffectScriptAtOrigin>},
               {"ControlSound", &QueueCommand<&CreateSceneScriptCommand_ControllSound>},
@@ -37,14 +28,9 @@ CTitle_ScriptExecuter::CTitle_ScriptExecuter()
               {"ChangeScene", &QueueCommand<&CreateSceneScriptCommand_ChangeScene>},
               {"CreatePlate", &QueueCommand<&CreateTitleScriptCommand_CreatePanel>},
               {"CreateLogo", &QueueCommand<&CreateTitleScriptCommand_CreateLogo>},
-              {"SetEnvParameterInt", &Scene_SetEnvParameterInt},
-              {"SetEnvParameterFloat", &Scene_SetEnvParameterFloat},
-              {"SetEnvParameterString", &Scene_SetEnvParameterString},
-              {"GetEnvParameterInt", &Scene_GetEnvParameterInt},
-              {"GetEnvParameterFloat", &Scene_GetEnvParameterFloat},
-              {"GetEnvParameterString", &Scene_GetEnvParameterString},
-          },
-          SceneEnvConfig{{{EnvSceneSwitch::EnableInput, &GetInput, &SetInput}},
+          }),
+          SceneEnvConfig{{SceneSwitchOf<CScene_Title, &CScene_Title::IsInputEnabled, &CScene_Title::SetInputEnabled>(
+                             EnvSceneSwitch::EnableInput)},
                          kCommandSetValueInt,
                          kCommandSetValueFloat,
                          kCommandSetValueString}) {}

@@ -1,8 +1,5 @@
 #include "scenes/game/bar/CGame_Bar.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/graphics/CEffectManager.h"
 #include "engine/graphics/CImage.h"
 #include "engine/graphics/CImageManager.h"
@@ -12,7 +9,6 @@
 #include "framework/script/ISceneScriptExecuter.h"
 #include "framework/util/CMeshFont.h"
 #include "platform/gfx/Effect.h"
-#include "scenes/common/BarSelectTable.h"
 #include "scenes/common/ModelDraw.h"
 
 CGame_Bar::CGame_Bar(const CGame_BarCreateInfo& info)
@@ -25,13 +21,6 @@ CGame_Bar::CGame_Bar(const CGame_BarCreateInfo& info)
       caption_(info.caption),
       captionColor_{info.captionColor[0], info.captionColor[1], info.captionColor[2], info.captionColor[3]},
       captionHeight_(info.captionHeight) {}
-
-void CGame_Bar::Update(void*) { frame_ = std::min(frame_ + 1, kMaxFrame); }
-
-void CGame_Bar::SetSelected(bool selected) {
-  if (state_ >= 0 && state_ <= 3) state_ = kBarSelectTable[state_][selected ? 1 : 0];
-  frame_ = 0;
-}
 
 gfx::Matrix CGame_Bar::World() const {
   return gfx::Scaling(scale_.x, scale_.y, scale_.z) * gfx::Translation(position_.x, position_.y, position_.z);
@@ -71,18 +60,8 @@ void CGame_Bar::DrawCaption(const CDrawContext* ctx) {
 }
 
 std::optional<float> CGame_Bar::GlarePower() const {
-  switch (state_) {
-    case 0: return 0.5f;
-    case 2: {
-      const float f = static_cast<float>(10 - std::min(frame_, 10)) / 10.0f;
-      return 0.5f * std::pow(f, 5.0f);
-    }
-    case 3: {
-      const float f = static_cast<float>(30 - std::min(frame_, 30)) / 30.0f;
-      return 0.5f + 0.4f * std::pow(f, 5.0f);
-    }
-    default: return std::nullopt;
-  }
+  if (GetState() == 1) return std::nullopt;
+  return GlareStrength();
 }
 
 void CGame_Bar::DrawGlare(const CDrawContext* ctx) {

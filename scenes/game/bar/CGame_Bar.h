@@ -9,6 +9,7 @@
 #include "engine/math/Vec2d.h"
 #include "engine/task/ITask.h"
 #include "platform/gfx/Math.h"
+#include "scenes/common/CBarSelection.h"
 #include "scenes/game/IGame_PassDrawable.h"
 
 class CDrawContext;
@@ -30,23 +31,19 @@ public:
   float captionHeight = 1.0f;  // world units
 };
 
-class CGame_Bar : public Vantor::Task::ITask, public IGame_PassDrawable {
+class CGame_Bar : public Vantor::Task::ITask, public IGame_PassDrawable, public CBarSelection {
 public:
   static constexpr int kTypeId = 118;
-  static constexpr int kMaxFrame = 1000;
 
   explicit CGame_Bar(const CGame_BarCreateInfo& info);
   void Finalize(void*) override {}
   // Counts the updates since the last change of state, up to kMaxFrame.
-  void Update(void* ctx) override;
+  void Update(void*) override { CountUpdate(); }
   // The model through "Game_Bar", the blurred background ("blur_0") showing through.
   void Draw(void* ctx) override;
   int GetKind() override { return 0; }
   int GetTypeId() override { return kTypeId; }
 
-  // The next state by kBarSelectTable; the frame count restarts.
-  void SetSelected(bool selected);
-  bool IsSelected() const { return state_ == 0 || state_ == 3; }
   // Whether the ray under the cursor (pixels of `image`) hits the bar's model.
   bool HitTest(Vantor::CImage* image, const Vantor::Vec2d* cursor, const CUpdateContext* ctx);
   // Runs the push script with the scene's runner; nothing when the script is empty.
@@ -58,8 +55,6 @@ public:
   // The glare power of the current state and frame; none while unselected.
   std::optional<float> GlarePower() const;
 
-  int GetState() const { return state_; }
-  int GetFrame() const { return frame_; }
   const std::string& GetPushScript() const { return pushScript_; }
   const std::string& GetCaption() const { return caption_; }
   gfx::Matrix World() const;  // S x T
@@ -73,6 +68,4 @@ private:
   std::string caption_;
   float captionColor_[4];
   float captionHeight_;
-  int state_ = 1;
-  int frame_ = 0;
 };

@@ -70,14 +70,7 @@ protected:
   SceneEnvConfig env{{{EnvSceneSwitch::EnableInput, [](IScene*) { return g_enableInput; },
                        [](IScene*, bool on) { g_enableInput = on; }}},
                      15, 16, 17};
-  CSceneScriptRunner runner{{{"Note", &Note},
-                             {"SetEnvParameterInt", &Scene_SetEnvParameterInt},
-                             {"SetEnvParameterFloat", &Scene_SetEnvParameterFloat},
-                             {"SetEnvParameterString", &Scene_SetEnvParameterString},
-                             {"GetEnvParameterInt", &Scene_GetEnvParameterInt},
-                             {"GetEnvParameterFloat", &Scene_GetEnvParameterFloat},
-                             {"GetEnvParameterString", &Scene_GetEnvParameterString}},
-                            env};
+  CSceneScriptRunner runner{WithEnvFunctions({{"Note", &Note}}), env};
 };
 
 TEST_F(EnvFunctionsTest, SetterWritesWhenDueGetterReadsAtOnce) {

@@ -4,9 +4,11 @@
 // resources, objects and passes are the program's.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/base/CGameContext.h"
@@ -95,7 +97,7 @@ protected:
   // Ticks until the scene takes a move of that colour (game input on, that colour to move);
   // false when the game ended or `limit` ticks passed.
   bool WaitForTurn(CGame_Chip colour, int limit = 400) {
-    for (int t = 0; t < limit; ++t) {
+    for (int t = 0; t < limit; t += SearchTick() ? 0 : 1) {
       CScene_Game* game = Game();
       if (game == nullptr || game->IsGameOver()) return false;
       if (game->IsGameInputEnabled() && game->GetRules()->GetTurnChip() == colour) return true;
@@ -105,11 +107,21 @@ protected:
   }
   // Ticks until the game is over; false after `limit` ticks.
   bool WaitForEnd(int limit) {
-    for (int t = 0; t < limit; ++t) {
+    for (int t = 0; t < limit; t += SearchTick() ? 0 : 1) {
       if (Game() != nullptr && Game()->IsGameOver()) return true;
       h.Tick(1);
     }
     return false;
+  }
+  // True while a computer colour's search runs on its thread, after a short wait for it. The
+  // waits above do not count such ticks against their limits: a search takes the machine's
+  // time, not the scene's ticks, and a loaded machine must not make a game look stuck. A search
+  // that never ends is caught by the test's own timeout.
+  bool SearchTick() {
+    CScene_Game* game = Game();
+    if (game == nullptr || !(game->IsThinking(kChipRed) || game->IsThinking(kChipYellow))) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
   }
   // Where the program's cursor is now, in back-buffer pixels (as the scene reads it).
   void CursorPixel(int* x, int* y) const {

@@ -14,8 +14,7 @@
 #include "scenes/menu/CMenu_Camera2.h"
 #include "scenes/menu/MenuPasses.h"
 #include "scenes/menu/CScene_Menu.h"
-#include "support/AppHarness.h"
-#include "support/SceneFixtures.h"
+#include "support/ProgramSceneTest.h"
 
 namespace testsupport {
 
@@ -30,15 +29,8 @@ public:
   int GetID() override { return CScene_Menu::kSceneId; }
 };
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public ProgramSceneTest {
 protected:
-  static constexpr int kButton01Key = 44;  // player 1's Button01: Z
-
-  void WriteSettings(int width, int height, const std::string& extra = "") {
-    h.WriteFile("Pellory.ini", "[Setting]\nResolutionWidth=" + std::to_string(width) +
-                                   "\nResolutionHeight=" + std::to_string(height) +
-                                   "\nOutputLog=1\nLogLevelMin=1\n" + extra);
-  }
   // The program with the stand-in logo and a stand-in game; runs until the menu's camera has
   // arrived and input is on.
   void StartAtMenu(int width = 320, int height = 240, const std::string& extra = "") {
@@ -66,12 +58,7 @@ protected:
     return false;
   }
   std::vector<Vantor::Task::ITask*> TasksOfType(int typeId) const {
-    std::vector<Vantor::Task::ITask*> out;
-    CTaskManager* tasks = Menu() != nullptr ? Menu()->GetTaskManager() : nullptr;
-    for (int i = 0; tasks != nullptr && i < tasks->GetTaskCount(); ++i) {
-      if (tasks->GetTask(i)->GetTypeId() == typeId) out.push_back(tasks->GetTask(i));
-    }
-    return out;
+    return TasksIn(Menu() != nullptr ? Menu()->GetTaskManager() : nullptr, typeId);
   }
   // The bar whose first caption reads `caption`; null when there is none.
   CMenu_Bar* BarCaptioned(const std::string& caption) const {
@@ -101,19 +88,6 @@ protected:
     h.Click(x, y);
     h.Tick(2);
   }
-  std::string CurrentSceneName() const {
-    IScene* scene = h.CurrentScene();
-    return scene != nullptr ? scene->GetName() : "";
-  }
-  std::string Log() const { return h.ReadFile("log.txt"); }
-  static int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-  }
-
-  SceneJournal journal;
-  AppHarness h;
 };
 
 }  // namespace testsupport

@@ -32,7 +32,7 @@ int TicksUntil(testsupport::AppHarness& h, const std::string& name, int limit) {
 // The program as it is shipped: the logo, then the title; a push there asks for the menu, which
 // the scene manager refuses until the menu exists.
 TEST_F(TitleTest, TheProgramShowsTheLogoThenTheTitleWhoseStartAsksForTheMenu) {
-  WriteSize(160, 120);
+  WriteSettings(160, 120);
   h.Start([](CSceneManager& manager) {
     manager.AddSceneFactory(new CSceneFactory_Copyright);
     manager.AddSceneFactory(new testsupport::InspectableTitleFactory);
@@ -105,7 +105,7 @@ TEST_F(TitleTest, WithoutAPushTheDemonstrationIsAskedForAfterThirtySeconds) {
 
 // Back from a demonstration the flag is cleared, so the menu never inherits it.
 TEST_F(TitleTest, TheTitleClearsTheDemonstrationFlag) {
-  WriteSize(160, 120, "");
+  WriteSettings(160, 120, "");
   h.Start([this](CSceneManager& manager) {
     manager.AddSceneFactory(new testsupport::JournalSceneFactory(0, &journal, [](testsupport::JournalScene* s) {
       s->onInit = [](testsupport::JournalScene*, const CUpdateContext* ctx) {
