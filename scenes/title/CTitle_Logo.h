@@ -9,6 +9,11 @@ class CDrawContext;
 
 namespace Title {
 
+// A rectangle of the screen in clip-space x and y (-1 .. 1, y up).
+struct ClipRect {
+  float x0 = -1.0f, y0 = -1.0f, x1 = 1.0f, y1 = 1.0f;
+};
+
 class CTitle_LogoCreateInfo : public Vantor::Task::ITaskCreateInfo {
 public:
   ~CTitle_LogoCreateInfo() override = default;
@@ -37,12 +42,19 @@ public:
   // Pass 0 in the glow colour, for the glow image.
   void DrawGlow(void* ctx);
 
+  // The rectangle that each of the three drawings stays inside with the view and projection of
+  // ctx: false when they draw nothing (not shown yet, model missing). Clamped to the screen; the
+  // whole screen when part of the model is behind the eye.
+  bool GetClipBounds(const CDrawContext* ctx, ClipRect* rect) const;
+
   double GetAppearRatio() const { return appearRatio_; }
   int GetFrame() const { return frame_; }
   const gfx::Vec3& GetPosition() const { return position_; }
   const gfx::Vec3& GetScale() const { return scale_; }
 
 private:
+  // Scaling by the scale, then translation by the position.
+  gfx::Matrix World() const;
   // colour null: "g_Color" is left as it is.
   void DrawPass(const CDrawContext* ctx, unsigned pass, const gfx::Vec4* colour);
 

@@ -1,5 +1,8 @@
 #include "scenes/title/TitlePasses.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/graphics/CEffect.h"
 #include "engine/graphics/CImage.h"
 #include "engine/graphics/CImageManager.h"
@@ -26,6 +29,10 @@ constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
 constexpr int kGlareDispersion = 4;
 constexpr int kGlowDispersion = 2;
 constexpr float kGlowShift = 6.0f;
+// How far the blurred glare spreads from the masks, in texels of "glare_0": one "Gaussian" pass
+// each way, whose taps reach 15 texels, one more for the linear filter that lays it and one for
+// the rounding of the masks' edges.
+constexpr int kGlareReach = 17;
 
 // The title's camera, and a copy of the context that carries its matrices.
 struct Camera {
@@ -89,9 +96,171 @@ void ForEachTask(CTaskManager& tasks, F&& f) {
   for (int i = 0; i < tasks.GetTaskCount(); ++i) f(tasks.GetTask(i));
 }
 
+enum class Stencil { Off, Mark };
+
+// One model pass: `target` as render target, the camera, the plain states with lighting off and
+// the stencil as given, then draw(task, context) for every task of type id `typeId` in list order.
+template <class DrawTask>
+void DrawTypePass(const CDrawContext* ctx, Vantor::CImage* target, int typeId, Stencil stencil, DrawTask&& draw) {
+  if (!Ready(ctx, target)) return;
+  gfx::Device& device = *ctx->device;
+  device.SetRenderTarget(target->GetSurface());
+  const Camera camera(*ctx);
+  CDrawContext local = camera.Apply(device, *ctx);
+  PlainStates(device);
+  device.SetRenderState(RenderState::Lighting, 0);
+  if (stencil == Stencil::Mark) {
+    StencilMark(device);
+  } else {
+    StencilOff(device);
+  }
+  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
+    if (task->GetTypeId() == typeId) draw(task, &local);
+  });
+}
+
+// The effect passes' copy of the context: the camera's matrices, look-at point, up vector and
+// eye (elements that turn toward the camera need its position).
+struct EffectCamera {
+  Camera camera;
+  CDrawContext local;
+  EffectCamera(gfx::Device& device, const CDrawContext& ctx) : camera(ctx), local(camera.Apply(device, ctx)) {
+    local.lookAt = &camera.lookAt;
+    local.up = &camera.up;
+    local.eye = &camera.eye;
+  }
+};
+
+// The effect elements over the screen, marking the stencil where their mark bit says.
+void DrawEffectsOnScreen(const CDrawContext* ctx, Vantor::CImage* screen) {
+  gfx::Device& device = *ctx->device;
+  const EffectCamera camera(device, *ctx);
+  PlainStates(device);
+  StencilMark(device);
+  device.SetRenderTarget(screen->GetSurface());
+  Effect::DrawEffectElements(*ctx->taskManager, camera.local, Effect::ElementPass::StencilMarked);
+}
+
+// The marked effect elements again, into the glow image.
+void DrawMarkedEffects(const CDrawContext* ctx, Vantor::CImage* glow) {
+  if (!Ready(ctx, glow)) return;
+  gfx::Device& device = *ctx->device;
+  const EffectCamera camera(device, *ctx);
+  PlainStates(device);
+  StencilOff(device);
+  device.SetRenderTarget(glow->GetSurface());
+  Effect::DrawEffectElements(*ctx->taskManager, camera.local, Effect::ElementPass::MarkedAgain);
+}
+
+// A rectangle of an image in texels, right and bottom exclusive.
+struct TexelRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+};
+
+TexelRect WholeImage(const Vantor::CImage* image) { return {0, 0, image->GetWidth(), image->GetHeight()}; }
+
+// Where the blurred glare can be other than black: the logos' rectangles on the screen, in texels
+// of "glare_0", grown by its reach. Empty when no logo is drawn (the glare is black throughout).
+TexelRect GlareReach(const CDrawContext* ctx, const Vantor::CImage* glare) {
+  const Camera camera(*ctx);
+  CDrawContext local = *ctx;
+  local.view = &camera.view;
+  local.projection = &camera.projection;
+  const float w = static_cast<float>(glare->GetWidth()), h = static_cast<float>(glare->GetHeight());
+  TexelRect reach;
+  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
+    ClipRect r;
+    if (task->GetTypeId() != CTitle_Logo::kTypeId || !static_cast<CTitle_Logo*>(task)->GetClipBounds(&local, &r)) return;
+    const TexelRect t{static_cast<int>(std::floor((r.x0 + 1.0f) * 0.5f * w)) - kGlareReach,
+                      static_cast<int>(std::floor((1.0f - r.y1) * 0.5f * h)) - kGlareReach,
+                      static_cast<int>(std::ceil((r.x1 + 1.0f) * 0.5f * w)) + kGlareReach,
+                      static_cast<int>(std::ceil((1.0f - r.y0) * 0.5f * h)) + kGlareReach};
+    reach = reach.Empty() ? t
+                          : TexelRect{std::min(reach.left, t.left), std::min(reach.top, t.top),
+                                      std::max(reach.right, t.right), std::max(reach.bottom, t.bottom)};
+  });
+  if (reach.Empty()) return reach;
+  return {std::max(reach.left, 0), std::max(reach.top, 0), std::min(reach.right, glare->GetWidth()),
+          std::min(reach.bottom, glare->GetHeight())};
+}
+
+// The effects of the composition: "Gaussian" for every blur, "Title_Shadow" for the glow's
+// colour; without the blur nothing is composed, without the glow's effect no glow.
+struct ComposeEffects {
+  gfx::Effect* blur = nullptr;
+  gfx::Effect* shadow = nullptr;
+  explicit ComposeEffects(const CDrawContext* ctx) {
+    Vantor::CEffect* gaussian = FindEffectOrReport(ctx->effectManager, kGaussianEffect);
+    Vantor::CEffect* colour = FindEffectOrReport(ctx->effectManager, kShadowEffect);
+    blur = gaussian != nullptr ? gaussian->GetEffect() : nullptr;
+    shadow = colour != nullptr ? colour->GetEffect() : nullptr;
+  }
+  bool Ok() const { return blur != nullptr; }
+};
+
+// The composition's first half: "glare_0" blurred both ways, back into "glare_0"; "shadow_0"
+// blurred four times (the first pass makes the silhouette white and opaque) and coloured blue
+// into "shadow_1". A half whose images (or, for the glow, effect) are missing is skipped;
+// returns whether the glow is ready to be laid.
+bool BlurGlareAndGlow(gfx::Device* device, const ComposeEffects& effects, Vantor::CImage* glare0,
+                      Vantor::CImage* glare1, Vantor::CImage* shadow0, Vantor::CImage* shadow1) {
+  if (glare0 != nullptr && glare1 != nullptr) {
+    DrawGaussianPass(device, effects.blur, 0, true, 1.0f, false, nullptr, glare1, glare0, kGlareDispersion);
+    DrawGaussianPass(device, effects.blur, 1, true, 1.0f, false, nullptr, glare0, glare1, kGlareDispersion);
+  }
+  if (shadow0 == nullptr || shadow1 == nullptr || effects.shadow == nullptr) return false;
+  const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+  DrawGaussianPass(device, effects.blur, 0, true, 1.0f, true, &white, shadow1, shadow0, kGlowDispersion);
+  DrawGaussianPass(device, effects.blur, 1, false, 1.0f, false, &white, shadow0, shadow1, kGlowDispersion);
+  DrawGaussianPass(device, effects.blur, 0, false, 1.0f, false, &white, shadow1, shadow0, kGlowDispersion);
+  DrawGaussianPass(device, effects.blur, 1, false, 1.0f, false, &white, shadow0, shadow1, kGlowDispersion);
+  DrawShadowMask(device, effects.shadow, kGlowColour, shadow1, shadow0);
+  return true;
+}
+
+// The second half, over the screen: the blurred glare added (only the part `glareRect` of it,
+// where it is not black; the rest would add nothing), then the coloured glow (null: none) laid
+// where the stencil is still 0 (no logo, no marked element).
+void LayGlareAndGlow(gfx::Device* device, Vantor::CImage* screen, Vantor::CImage* glare0, Vantor::CImage* glare1,
+                     const TexelRect& glareRect, Vantor::CImage* glow) {
+  device->SetRenderTarget(screen->GetSurface());
+  if (glare0 != nullptr && glare1 != nullptr && !glareRect.Empty()) {
+    PlainStates(*device);
+    // The part's texel edges on the screen: the same texel lands on the same pixel as when the
+    // whole image is drawn over the whole screen.
+    const float sx = static_cast<float>(screen->GetWidth()) / static_cast<float>(glare0->GetWidth());
+    const float sy = static_cast<float>(screen->GetHeight()) / static_cast<float>(glare0->GetHeight());
+    screen->DrawImage(glareRect.left * sx, glareRect.right * sx, glareRect.top * sy, glareRect.bottom * sy, glare0,
+                      glareRect.left, glareRect.right, glareRect.top, glareRect.bottom, 2, 1, 1.0f);
+  }
+  if (glow == nullptr) return;
+  device->SetRenderState(RenderState::StencilEnable, 1);
+  device->SetRenderState(RenderState::StencilFunc, gfx::CompareEqual);
+  device->SetRenderState(RenderState::StencilRef, 0);
+  device->SetRenderState(RenderState::StencilMask, kAllBits);
+  device->SetRenderState(RenderState::StencilWriteMask, kAllBits);
+  device->SetRenderState(RenderState::StencilPass, gfx::StencilKeep);
+  device->SetRenderState(RenderState::StencilFail, gfx::StencilKeep);
+  device->SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
+  PlainStates(*device);
+  for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})
+    device->SetTransform(kind, gfx::Matrix::Identity());
+  // Shifted left and up by six texels of the glow image.
+  const float dx = kGlowShift / static_cast<float>(glow->GetWidth());
+  const float dy = kGlowShift / static_cast<float>(glow->GetHeight());
+  screen->Draw(-1.0f - dx, 1.0f + dy, 0.0f, 1.0f - dx, 1.0f + dy, 0.0f, 1.0f - dx, -1.0f + dy, 0.0f, -1.0f - dx,
+               -1.0f + dy, 0.0f, glow, 0, glow->GetWidth(), 0, glow->GetHeight(), 2, 0, 1.0f);
+  StencilOff(*device);
+}
+
 }  // namespace
 
-void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud) {
+// The passes in the order of the header, each image's drawing gathered so that the renderer
+// changes render target as seldom as it can (every change finishes the work queued for the
+// target before): a later pass never reads what an earlier one left in an image it does not
+// draw into, so the picture is the same as drawing pass after pass.
+void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver& afterPass) {
   if (ctx == nullptr || ctx->device == nullptr || ctx->imageManager == nullptr) return;
   gfx::Device& device = *ctx->device;
   Vantor::CImageManager& images = *ctx->imageManager;
@@ -102,21 +271,42 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud) {
   Vantor::CImage* shadow0 = FindImageOrReport(&images, kShadow0);
   Vantor::CImage* shadow1 = FindImageOrReport(&images, kShadow1);
   if (back == nullptr || back->GetSurface() == nullptr) return;
+  auto passDone = [&afterPass](FramePass pass) {
+    if (afterPass) afterPass(pass);
+  };
 
   device.SetRenderTarget(back->GetSurface());
   if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0xFF000000}, 1.0f, 0)) return;
-  for (Vantor::CImage* image : {main, glare0, shadow0}) {
-    if (image != nullptr) image->Clear(gfx::Colour{0});
-  }
+  if (main != nullptr) main->Clear(gfx::Colour{0});
+  passDone(FramePass::Clears);
 
+  // The back buffer: background, plates, logos and effects.
   DrawCloudScene(ctx, main, cloud);
+  passDone(FramePass::Background);
   DrawPlates(ctx, back);
+  passDone(FramePass::Plates);
   DrawLogos(ctx, back);
+  passDone(FramePass::Logos);
+  DrawEffects(ctx, back, nullptr);
+  passDone(FramePass::Effects);
+  // The glare mask, then the glow image with the marked elements.
+  if (glare0 != nullptr) glare0->Clear(gfx::Colour{0});
   DrawLogoMasks(ctx, glare0);
+  passDone(FramePass::Masks);
+  if (shadow0 != nullptr) shadow0->Clear(gfx::Colour{0});
   DrawLogoGlows(ctx, shadow0);
-  DrawEffects(ctx, back, shadow0);
-  ComposeScreen(ctx, back, glare0, glare1, shadow0, shadow1);
+  DrawMarkedEffects(ctx, shadow0);
+  passDone(FramePass::Glows);
+  // ComposeScreen's two halves.
+  const ComposeEffects effects(ctx);
+  if (effects.Ok()) {
+    const bool glow = BlurGlareAndGlow(&device, effects, glare0, glare1, shadow0, shadow1);
+    passDone(FramePass::Blurs);
+    const TexelRect glareRect = glare0 != nullptr ? GlareReach(ctx, glare0) : TexelRect{};
+    LayGlareAndGlow(&device, back, glare0, glare1, glareRect, glow ? shadow1 : nullptr);
+  }
   StencilOff(device);
+  passDone(FramePass::Compose);
 }
 
 void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene* cloud) {
@@ -134,128 +324,41 @@ void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene
 }
 
 void DrawPlates(const CDrawContext* ctx, Vantor::CImage* target) {
-  if (!Ready(ctx, target)) return;
-  gfx::Device& device = *ctx->device;
-  device.SetRenderTarget(target->GetSurface());
-  const Camera camera(*ctx);
-  CDrawContext local = camera.Apply(device, *ctx);
-  PlainStates(device);
-  device.SetRenderState(RenderState::Lighting, 0);
-  StencilOff(device);
-  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
-    if (task->GetTypeId() == CTitle_Plate::kTypeId) task->Draw(&local);
-  });
+  DrawTypePass(ctx, target, CTitle_Plate::kTypeId, Stencil::Off,
+               [](Vantor::Task::ITask* task, CDrawContext* local) { task->Draw(local); });
 }
 
 void DrawLogos(const CDrawContext* ctx, Vantor::CImage* target) {
-  if (!Ready(ctx, target)) return;
-  gfx::Device& device = *ctx->device;
-  device.SetRenderTarget(target->GetSurface());
-  const Camera camera(*ctx);
-  CDrawContext local = camera.Apply(device, *ctx);
-  PlainStates(device);
-  device.SetRenderState(RenderState::Lighting, 0);
-  StencilMark(device);
-  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
-    if (task->GetTypeId() == CTitle_Logo::kTypeId) task->Draw(&local);
-  });
+  DrawTypePass(ctx, target, CTitle_Logo::kTypeId, Stencil::Mark,
+               [](Vantor::Task::ITask* task, CDrawContext* local) { task->Draw(local); });
 }
 
 void DrawLogoMasks(const CDrawContext* ctx, Vantor::CImage* target) {
-  if (!Ready(ctx, target)) return;
-  gfx::Device& device = *ctx->device;
-  device.SetRenderTarget(target->GetSurface());
-  const Camera camera(*ctx);
-  CDrawContext local = camera.Apply(device, *ctx);
-  PlainStates(device);
-  StencilOff(device);
-  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
-    if (task->GetTypeId() == CTitle_Logo::kTypeId) static_cast<CTitle_Logo*>(task)->DrawMask(&local);
+  DrawTypePass(ctx, target, CTitle_Logo::kTypeId, Stencil::Off, [](Vantor::Task::ITask* task, CDrawContext* local) {
+    static_cast<CTitle_Logo*>(task)->DrawMask(local);
   });
 }
 
 void DrawLogoGlows(const CDrawContext* ctx, Vantor::CImage* target) {
-  if (!Ready(ctx, target)) return;
-  gfx::Device& device = *ctx->device;
-  device.SetRenderTarget(target->GetSurface());
-  const Camera camera(*ctx);
-  CDrawContext local = camera.Apply(device, *ctx);
-  PlainStates(device);
-  StencilOff(device);
-  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
-    if (task->GetTypeId() == CTitle_Logo::kTypeId) static_cast<CTitle_Logo*>(task)->DrawGlow(&local);
+  DrawTypePass(ctx, target, CTitle_Logo::kTypeId, Stencil::Off, [](Vantor::Task::ITask* task, CDrawContext* local) {
+    static_cast<CTitle_Logo*>(task)->DrawGlow(local);
   });
 }
 
 void DrawEffects(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage* glow) {
   if (!Ready(ctx, screen)) return;
-  gfx::Device& device = *ctx->device;
-  const Camera camera(*ctx);
-  CDrawContext local = camera.Apply(device, *ctx);
-  local.lookAt = &camera.lookAt;
-  local.up = &camera.up;
-  // Elements that turn toward the camera need its position.
-  local.eye = &camera.eye;
-
-  PlainStates(device);
-  StencilMark(device);
-  device.SetRenderTarget(screen->GetSurface());
-  Effect::DrawEffectElements(*ctx->taskManager, local, Effect::ElementPass::StencilMarked);
-
-  if (glow == nullptr || glow->GetSurface() == nullptr) return;
-  device.SetRenderTarget(glow->GetSurface());
-  Effect::DrawEffectElements(*ctx->taskManager, local, Effect::ElementPass::MarkedAgain);
+  DrawEffectsOnScreen(ctx, screen);
+  DrawMarkedEffects(ctx, glow);
 }
 
 void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage* glare0, Vantor::CImage* glare1,
                    Vantor::CImage* shadow0, Vantor::CImage* shadow1) {
   if (!Ready(ctx, screen)) return;
-  gfx::Device* device = ctx->device;
-  Vantor::CEffect* gaussian = FindEffectOrReport(ctx->effectManager, kGaussianEffect);
-  Vantor::CEffect* shadow = FindEffectOrReport(ctx->effectManager, kShadowEffect);
-  if (gaussian == nullptr) return;
-  gfx::Effect* blur = gaussian->GetEffect();
-  const float fullWidth = static_cast<float>(screen->GetWidth());
-  const float fullHeight = static_cast<float>(screen->GetHeight());
-
-  // The glare: blurred both ways and added over the screen.
-  if (glare0 != nullptr && glare1 != nullptr) {
-    DrawGaussianPass(device, blur, 0, true, 1.0f, false, nullptr, glare1, glare0, kGlareDispersion);
-    DrawGaussianPass(device, blur, 1, true, 1.0f, false, nullptr, glare0, glare1, kGlareDispersion);
-    device->SetRenderTarget(screen->GetSurface());
-    PlainStates(*device);
-    screen->DrawImage(0.0f, fullWidth, 0.0f, fullHeight, glare0, 0, glare0->GetWidth(), 0, glare0->GetHeight(), 2, 1,
-                      1.0f);
-  }
-
-  // The glow: blurred four times (the first pass makes the silhouette white and opaque), coloured
-  // blue, and laid where the stencil is still 0.
-  if (shadow0 == nullptr || shadow1 == nullptr || shadow == nullptr) return;
-  const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
-  DrawGaussianPass(device, blur, 0, true, 1.0f, true, &white, shadow1, shadow0, kGlowDispersion);
-  DrawGaussianPass(device, blur, 1, false, 1.0f, false, &white, shadow0, shadow1, kGlowDispersion);
-  DrawGaussianPass(device, blur, 0, false, 1.0f, false, &white, shadow1, shadow0, kGlowDispersion);
-  DrawGaussianPass(device, blur, 1, false, 1.0f, false, &white, shadow0, shadow1, kGlowDispersion);
-  DrawShadowMask(device, shadow->GetEffect(), kGlowColour, shadow1, shadow0);
-
-  device->SetRenderState(RenderState::StencilEnable, 1);
-  device->SetRenderState(RenderState::StencilFunc, gfx::CompareEqual);
-  device->SetRenderState(RenderState::StencilRef, 0);
-  device->SetRenderState(RenderState::StencilMask, kAllBits);
-  device->SetRenderState(RenderState::StencilWriteMask, kAllBits);
-  device->SetRenderState(RenderState::StencilPass, gfx::StencilKeep);
-  device->SetRenderState(RenderState::StencilFail, gfx::StencilKeep);
-  device->SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
-  PlainStates(*device);
-  for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})
-    device->SetTransform(kind, gfx::Matrix::Identity());
-  device->SetRenderTarget(screen->GetSurface());
-  // Shifted left and up by six texels of the glow image.
-  const float dx = kGlowShift / static_cast<float>(shadow1->GetWidth());
-  const float dy = kGlowShift / static_cast<float>(shadow1->GetHeight());
-  screen->Draw(-1.0f - dx, 1.0f + dy, 0.0f, 1.0f - dx, 1.0f + dy, 0.0f, 1.0f - dx, -1.0f + dy, 0.0f, -1.0f - dx,
-               -1.0f + dy, 0.0f, shadow1, 0, shadow1->GetWidth(), 0, shadow1->GetHeight(), 2, 0, 1.0f);
-  StencilOff(*device);
+  const ComposeEffects effects(ctx);
+  if (!effects.Ok()) return;
+  const bool glow = BlurGlareAndGlow(ctx->device, effects, glare0, glare1, shadow0, shadow1);
+  const TexelRect glareRect = glare0 != nullptr ? WholeImage(glare0) : TexelRect{};
+  LayGlareAndGlow(ctx->device, screen, glare0, glare1, glareRect, glow ? shadow1 : nullptr);
 }
 
 }  // namespace Title

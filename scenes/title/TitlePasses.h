@@ -11,7 +11,11 @@
 //   compose     "glare_0" blurred and added over the screen; "shadow_0" blurred, coloured blue
 //               and laid only where the stencil is still 0 (no logo, no marked element).
 // Every pass sets the device states it relies on, and a pass whose target, effect or model is
-// missing draws nothing.
+// missing draws nothing. RenderFrame draws these passes with each image's drawing gathered (the
+// back buffer's effects before the masks and glows, both blurs before the glare and the glow are
+// laid), which gives the same picture with fewer changes of render target.
+#include <functional>
+
 #include "framework/base/CDrawContext.h"
 
 class CCloudScene;
@@ -22,8 +26,15 @@ class CImage;
 
 namespace Title {
 
+// The parts of RenderFrame's work, in its order: the clears of the back buffer and "Main"; the
+// background; the plates; the logos; the effects on the screen; the glare masks; the glows with
+// the marked effects; the blurs and the glow's colour; the glare and the glow laid over the screen.
+enum class FramePass { Clears, Background, Plates, Logos, Effects, Masks, Glows, Blurs, Compose };
+// Called after each part (benchmarks time the parts with it).
+using PassObserver = std::function<void(FramePass)>;
+
 // The whole frame; a failed clear of the back buffer skips the rest of it.
-void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud);
+void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver& afterPass = {});
 
 // The background into `target` ("Main"), then `target` over the whole back buffer; the render
 // target is kept. Without a background (or a target) nothing is drawn.

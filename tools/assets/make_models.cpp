@@ -106,7 +106,8 @@ void MakeShapes() {
 // Plates and bars: bevelled rounded slabs. Bars, the records plate and the player plate are in
 // units of 1/34 of a world unit (the game draws them scaled by about 0.0295).
 void MakeSlabs() {
-  auto slab = [](double w, double h, double corner, double z0, double z1, double bevel) {
+  auto slab = [](double w, double h, double corner, double z0, double z1, double bevel, int cornerSegments = 10,
+                 int bevelSegments = 4) {
     SlabSpec s;
     s.width = w;
     s.height = h;
@@ -114,11 +115,14 @@ void MakeSlabs() {
     s.zFront = z0;
     s.zBack = z1;
     s.bevel = bevel;
-    s.cornerSegments = 10;
-    s.bevelSegments = 4;
+    s.cornerSegments = cornerSegments;
+    s.bevelSegments = bevelSegments;
     return RoundedSlab(s);
   };
-  Mesh plate = slab(2, 2, 0.32, -0.08, 0.08, 0.06);
+  // The title's plates: 48 of them fill the middle of the screen, each about 70 pixels wide at
+  // 1280 x 720, so five segments a corner (less than a quarter pixel off the arc) and two over
+  // the 2-pixel bevel are all that shows; a third of the triangles of the finer slabs.
+  Mesh plate = slab(2, 2, 0.32, -0.08, 0.08, 0.06, 5, 2);
   plate.materials[0] = Mat(1, 1, 1, 30);
   Save("plate_corner_02.x", plate);
 

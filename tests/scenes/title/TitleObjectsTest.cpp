@@ -123,7 +123,9 @@ TEST(TitlePlate, FlipsFollowTheGeneratorAndTurnAHalfRevolutionOverFortyFrames) {
       // Always turning the same way, towards its rest angle.
       EXPECT_GT(plate.GetAngle(), angleBefore);
     }
-    if (countdown == 0) EXPECT_DOUBLE_EQ(plate.GetAngle(), plate.IsFront() ? 0.0 : 180.0);
+    if (countdown == 0) {
+      EXPECT_DOUBLE_EQ(plate.GetAngle(), plate.IsFront() ? 0.0 : 180.0);
+    }
   }
   EXPECT_GT(flips, 20);
 }
