@@ -101,9 +101,7 @@ void AlphaTestMark(gfx::Device& device, bool on) {
   device.SetRenderState(RenderState::AlphaRef, 0x80);
 }
 
-// Returns whether a bar glows (a visible bar with a glare of some strength): when none does,
-// "glare_0" stays transparent black.
-bool DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* shadow0, Vantor::CImage* glare0,
+void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* shadow0, Vantor::CImage* glare0,
                  const gfx::Matrix& camera) {
   gfx::Device& device = *ctx->device;
   const MenuView mv = ViewFromCamera(camera, AspectOf(ctx->gameContext));
@@ -161,18 +159,13 @@ bool DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
       }
     });
   }
-  bool glowing = false;
   if (glare0 != nullptr && glare0->GetSurface() != nullptr) {
     glare0->Clear(gfx::Colour{0});
     device.SetRenderTarget(glare0->GetSurface());
     ForEachTask(tasks, [&](Vantor::Task::ITask* task) {
-      if (task->GetTypeId() != CMenu_Bar::kTypeId) return;
-      auto* bar = static_cast<CMenu_Bar*>(task);
-      bar->DrawGlare(&local);
-      glowing = glowing || (bar->IsVisible() && bar->GetState() != 1 && bar->GlarePower() > 0.0f);
+      if (task->GetTypeId() == CMenu_Bar::kTypeId) static_cast<CMenu_Bar*>(task)->DrawGlare(&local);
     });
   }
-  return glowing;
 }
 
 void DrawEffects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* shadow0) {
@@ -190,9 +183,7 @@ void DrawEffects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
   DrawEffectElementPasses(&local, back, shadow0);
 }
 
-// The glare of a "glare_0" without any (no bar glows) would add black: its blur and its
-// addition are left out then, with the same picture.
-void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* back, bool glowing) {
+void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* back) {
   Vantor::CImageManager* images = ctx->imageManager;
   Vantor::CImage* glare0 = FindImageOrReport(images, kGlare0);
   Vantor::CImage* glare1 = FindImageOrReport(images, kGlare1);
@@ -207,7 +198,7 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* back, bool glowing) 
     for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})
       device->SetTransform(kind, gfx::Matrix::Identity());
   };
-  if (glowing && glare0 != nullptr && glare1 != nullptr) {
+  if (glare0 != nullptr && glare1 != nullptr) {
     DrawGaussianPass(device, blur, 0, true, 1.0f, false, nullptr, glare1, glare0, 4);
     DrawGaussianPass(device, blur, 1, true, 1.0f, false, nullptr, glare0, glare1, 4);
     device->SetRenderTarget(back->GetSurface());
@@ -314,9 +305,9 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const gfx::Matrix&
   if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0xFF800000}, 1.0f, 0)) return;
   DrawCloudScene(ctx, cloud, main, back);
   BlurBackground(ctx, main, blur0, blur1);
-  const bool glowing = DrawObjects(ctx, back, shadow0, glare0, camera);
+  DrawObjects(ctx, back, shadow0, glare0, camera);
   DrawEffects(ctx, back, shadow0);
-  ComposeScreen(ctx, back, glowing);
+  ComposeScreen(ctx, back);
   device.SetRenderTarget(back->GetSurface());
 }
 
