@@ -220,7 +220,8 @@ bool BlurGlareAndGlow(gfx::Device* device, const ComposeEffects& effects, Vantor
 }
 
 // The second half, over the screen: the blurred glare added (only the part `glareRect` of it,
-// where it is not black; the rest would add nothing), then the coloured glow (null: none) laid
+// where it is not black; the rest would add no colour, only raise the screen's alpha, which
+// nothing shows), then the coloured glow (null: none) laid
 // where the stencil is still 0 (no logo, no marked element).
 void LayGlareAndGlow(gfx::Device* device, Vantor::CImage* screen, Vantor::CImage* glare0, Vantor::CImage* glare1,
                      const TexelRect& glareRect, Vantor::CImage* glow) {

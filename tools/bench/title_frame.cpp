@@ -5,7 +5,7 @@
 // (PELLORY_BENCH_THREADS chooses others). BM_TitlePasses draws the same frame pass by pass, each
 // finished before the clock reads, and reports each pass's share of the frame, the draws and the
 // render-target switches per frame ("tick" is the rest of the loop step: the task-list update and
-// the present).
+// the present) and the mean frame time with those waits.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -105,6 +105,7 @@ void BM_TitlePasses(benchmark::State& state) {
   scene.ms[kPassCount] = total - drawn;
   if (total <= 0.0) total = 1.0;
   for (int i = 0; i <= kPassCount; ++i) state.counters[kPassNames[i]] = 100.0 * scene.ms[i] / total;
+  state.counters["frame_ms"] = total / static_cast<double>(state.iterations());
   state.counters["draws/frame"] = static_cast<double>(draws);
   state.counters["target_switches/frame"] = static_cast<double>(switches);
   const char* threads = std::getenv("LP_NUM_THREADS");

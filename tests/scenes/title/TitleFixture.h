@@ -34,14 +34,19 @@ protected:
   // The program with the stand-in logo; runs `ticks` ticks (by default until the title's first
   // tick is done).
   void StartAtTitle(int width = 320, int height = 240, const std::string& extra = "", int ticks = kTicksToTitle) {
+    StartAtTitleWith(new InspectableTitleFactory, width, height, extra, ticks);
+  }
+  // The same with the test's own title (a scene derived from InspectableTitle), made by `factory`.
+  void StartAtTitleWith(ISceneFactory* factory, int width = 320, int height = 240, const std::string& extra = "",
+                        int ticks = kTicksToTitle) {
     WriteSettings(width, height, extra);
-    h.Start([this](CSceneManager& manager) {
+    h.Start([this, factory](CSceneManager& manager) {
       manager.AddSceneFactory(new JournalSceneFactory(0, &journal, [](JournalScene* scene) {
         scene->onInit = [](JournalScene*, const CUpdateContext* ctx) {
           ctx->sceneManager->RequestChange(1, 0, 1, 1, 1);
         };
       }));
-      manager.AddSceneFactory(new InspectableTitleFactory);
+      manager.AddSceneFactory(factory);
     });
     h.Tick(ticks);
   }

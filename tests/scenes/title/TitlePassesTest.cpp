@@ -4,9 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/graphics/CImage.h"
+#include "engine/graphics/CImageManager.h"
+#include "platform/gfx/Device.h"
 #include "platform/os/Random.h"
 #include "support/Golden.h"
 #include "scenes/title/TitleFixture.h"
+#include "scenes/title/TitlePasses.h"
 
 namespace {
 
@@ -151,6 +155,78 @@ TEST_F(TitleTest, TheGlowIsLaidOnlyWhereNoLogoAndNoMarkedElementWasDrawn) {
     }
   }
   EXPECT_EQ(changed, 0);
+}
+
+// A title that, when asked, draws one frame twice over the same tasks (without the background,
+// whose water moves with every drawing): through RenderFrame, then pass after pass in the order
+// of the header, each pass on its own and the glare laid over the whole screen.
+class TwoWayTitle : public testsupport::InspectableTitle {
+public:
+  bool twice = false;
+  std::vector<std::uint8_t> gathered, passByPass;
+
+  void OnRender(const CDrawContext* ctx) override {
+    if (!twice) return CScene_Title::OnRender(ctx);
+    twice = false;
+    CDrawContext local = *ctx;
+    local.taskManager = GetTaskManager();
+    gfx::Device& device = *ctx->device;
+    Title::RenderFrame(&local, nullptr);
+    gathered = device.ReadPixels(*device.GetBackBuffer());
+
+    Vantor::CImageManager& images = *ctx->imageManager;
+    Vantor::CImage* back = images.GetImageByIndex(0);
+    Vantor::CImage *main = images.GetImage("Main"), *glare0 = images.GetImage("glare_0"),
+                   *glare1 = images.GetImage("glare_1"), *shadow0 = images.GetImage("shadow_0"),
+                   *shadow1 = images.GetImage("shadow_1");
+    device.SetRenderTarget(back->GetSurface());
+    device.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0xFF000000}, 1.0f, 0);
+    for (Vantor::CImage* image : {main, glare0, shadow0}) image->Clear(gfx::Colour{0});
+    Title::DrawPlates(&local, back);
+    Title::DrawLogos(&local, back);
+    Title::DrawLogoMasks(&local, glare0);
+    Title::DrawLogoGlows(&local, shadow0);
+    Title::DrawEffects(&local, back, shadow0);
+    Title::ComposeScreen(&local, back, glare0, glare1, shadow0, shadow1);
+    device.SetRenderState(gfx::RenderState::StencilEnable, 0);
+    passByPass = device.ReadPixels(*device.GetBackBuffer());
+  }
+};
+
+class TwoWayTitleFactory : public ISceneFactory {
+public:
+  IScene* Create() override { return new TwoWayTitle(); }
+  int GetID() override { return CScene_Title::kSceneId; }
+};
+
+// RenderFrame gathers each image's drawing and lays the glare only where the blurred masks reach:
+// the picture is the one of the passes drawn one after another, glare, glow and marks alike. (The
+// back buffer's alpha, which nothing shows, is not compared: the black glare beyond the reach
+// would have raised it.)
+TEST_F(TitleTest, TheGatheredFrameIsThePictureOfThePassesOneAfterAnother) {
+  os::SeedRand(1);
+  StartAtTitleWith(new TwoWayTitleFactory, 320, 240);
+  h.Tick(140 - h.Ticks());  // the name in, its flash, sparks and the maker's name on their way
+  auto* title = dynamic_cast<TwoWayTitle*>(h.CurrentScene());
+  ASSERT_NE(title, nullptr);
+  title->twice = true;
+  for (int tick = 0; tick < 5 && title->twice; ++tick) h.Tick(1);
+  ASSERT_FALSE(title->twice) << "no frame was drawn";
+  ASSERT_FALSE(title->gathered.empty());
+  ASSERT_EQ(title->gathered.size(), title->passByPass.size());
+  int worst = 0;
+  size_t worstAt = 0, lit = 0;
+  for (size_t i = 0; i < title->gathered.size(); ++i) {
+    if (i % 4 == 3) continue;
+    const int d = std::abs(static_cast<int>(title->gathered[i]) - static_cast<int>(title->passByPass[i]));
+    if (d > worst) {
+      worst = d;
+      worstAt = i;
+    }
+    lit += title->gathered[i] > 40 ? 1 : 0;
+  }
+  EXPECT_LE(worst, 1) << "at pixel " << worstAt / 4 % 320 << ", " << worstAt / 4 / 320;
+  EXPECT_GT(lit, title->gathered.size() / 8);  // not a black screen: plates, name, glare and glow
 }
 
 // The title once its name has dissolved in and the maker's name has settled, plates flipping
