@@ -93,14 +93,15 @@ TEST_F(ProgramRoadTest, LogoTitleMenuGameOneMoreQuitRecordsAndEsc) {
   const int wins = h.Game()->winCount;
 
   // The result bars stand 86 updates after the end: one more game, in the middle.
+  // The new game is told by its state, not its address: the ended scene is deleted before the
+  // new one is made, and an allocator may well hand the new one the same memory.
   h.Tick(110);
-  CScene_Game* first = Game();
   int x, y;
   Pixel(0, -0.8683333 * kH, &x, &y);
   h.Click(x, y);
-  for (int t = 0; t < 300 && Game() == first; ++t) h.Tick(1);
+  for (int t = 0; t < 300 && Game() != nullptr && Game()->IsGameOver(); ++t) h.Tick(1);
   ASSERT_NE(Game(), nullptr) << Log();
-  ASSERT_NE(Game(), first);
+  ASSERT_FALSE(Game()->IsGameOver()) << Log();
 
   // Quit, on the left, back to the menu.
   h.Tick(130);
