@@ -215,13 +215,14 @@ protected:
     h.Tick(130);
     Choose(target, what);
   }
+  // The new game is told by its state, not its address: the ended scene is deleted before the
+  // new one is made, and an allocator may well hand the new one the same memory.
   void OneMore() {
-    CScene_Game* first = GameScene();
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(GameScene(), nullptr);
     ChooseResultBar(road::OneMorePixel(Width(), Height(), Aspect()), "one more game");
-    for (int t = 0; t < 300 && GameScene() == first; ++t) h.Tick(1);
+    for (int t = 0; t < 300 && GameScene() != nullptr && GameScene()->IsGameOver(); ++t) h.Tick(1);
     ASSERT_NE(GameScene(), nullptr) << Log();
-    ASSERT_NE(GameScene(), first);
+    ASSERT_FALSE(GameScene()->IsGameOver()) << Log();
   }
 
   // The steps in order. A bar is chosen in the submenu the step before it led to: the menu
