@@ -108,7 +108,13 @@ void CCloudParticle::Draw(void* ctx) {
     effect->SetVector("g_FogCol", {static_cast<float>(params.particleFogColour[0]),
                                    static_cast<float>(params.particleFogColour[1]),
                                    static_cast<float>(params.particleFogColour[2]), 1.0f});
-    effect->SetTexture("SrcTex", image->GetTexture());
+    // Both puff images stay on their units for the whole pass (a missing one is stood in for
+    // by the other, which the variant never samples); the variant only picks between them.
+    Vantor::CImage* first = frame.puff1 != nullptr ? frame.puff1 : image;
+    Vantor::CImage* second = frame.puff2 != nullptr ? frame.puff2 : image;
+    effect->SetTexture("SrcTex", first->GetTexture());
+    effect->SetTexture("SrcTex2", second->GetTexture());
+    effect->SetFloat("g_Variant", variant_ == 1 ? 1.0f : 0.0f);
     device->SetStageState(0, gfx::StageState::ColourOp, gfx::OpModulate);
     device->SetStageState(0, gfx::StageState::ColourArg1, gfx::ArgDiffuse);
     device->SetStageState(0, gfx::StageState::ColourArg2, gfx::ArgTexture);

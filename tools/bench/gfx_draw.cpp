@@ -106,23 +106,29 @@ void BM_SmallDrawFromMemory(benchmark::State& state) {
 BENCHMARK(BM_SmallDrawFromMemory)->UseManualTime();
 
 const char kPuffEffect[] =
-    "texture SrcTex 0\n"
+    "texture SrcTex 0\ntexture SrcTex2 1\n"
     "common\nuniform mat4 mWVP;\nuniform mat4 mWV;\nuniform float g_FogNear;\nuniform float g_FogFar;\n"
-    "uniform vec4 g_FogCol;\nend\n"
+    "uniform vec4 g_FogCol;\nuniform float g_Variant;\nend\n"
     "technique TShader\npass 0\nstate ColourWriteEnable 7\nstate CullMode None\nsampler 0 Linear Clamp\n"
-    "vertex\nout vec2 vTex;\nout vec4 vColour;\nout float vFog;\n"
+    "sampler 1 Linear Clamp\n"
+    "vertex\nout vec2 vTex;\nout vec4 vColour;\nout float vFog;\nflat out float vVariant;\n"
     "void main() { gl_Position = mWVP * vec4(inPosition, 1.0); float d = (mWV * vec4(inPosition, 1.0)).z;\n"
-    "vFog = clamp((g_FogFar - d) / (g_FogFar - g_FogNear + 1e-3), 0.0, 1.0); vTex = inTexCoord0; vColour = inColour; }\n"
-    "end\nfragment\nuniform sampler2D SrcTex;\nin vec2 vTex;\nin vec4 vColour;\nin float vFog;\n"
-    "void main() { vec4 t = texture(SrcTex, vTex); outColour = vec4(mix(g_FogCol.rgb, t.rgb * vColour.rgb, vFog), t.a); }\n"
+    "vFog = clamp((g_FogFar - d) / (g_FogFar - g_FogNear + 1e-3), 0.0, 1.0); vTex = inTexCoord0; vColour = inColour;\n"
+    "vVariant = g_Variant; }\n"
+    "end\nfragment\nuniform sampler2D SrcTex;\nuniform sampler2D SrcTex2;\nin vec2 vTex;\nin vec4 vColour;\nin float vFog;\n"
+    "flat in float vVariant;\n"
+    "void main() { vec4 t = vVariant > 0.5 ? texture(SrcTex2, vTex) : texture(SrcTex, vTex); outColour = vec4(mix(g_FogCol.rgb, t.rgb * vColour.rgb, vFog), t.a); }\n"
     "end\n";
 
 // One small draw through an effect as a cloud puff makes it: technique, begin, pass, two matrices,
 // two floats, a vector and a texture set by name, commit, draw, end. two_textures:1 alternates
 // between two textures from draw to draw, as puffs of the two kinds do (the renderer's state
-// changes with the texture, which costs it far more than the uniforms).
+// changes with the texture, which costs it far more than the uniforms). two_textures:2 keeps
+// both bound on two units and alternates a uniform of the vertex stage that picks one, as the
+// cloud puffs do (a value only the vertex stage reads changes nothing of the pixels' state).
 void BM_SmallEffectDraw(benchmark::State& state) {
-  const bool alternate = state.range(0) != 0;
+  const bool alternate = state.range(0) == 1;
+  const bool twoUnits = state.range(0) == 2;
   Bench b;
   if (!b.device) {
     state.SkipWithError("no device");
@@ -147,7 +153,7 @@ void BM_SmallEffectDraw(benchmark::State& state) {
     b.device->SetRenderState(gfx::RenderState::SrcBlend, gfx::BlendSrcAlpha);
     b.device->SetRenderState(gfx::RenderState::DestBlend, gfx::BlendInvSrcAlpha);
     b.device->SetTransform(gfx::TransformKind::World, world);
-    gfx::Texture* t = alternate && (i & 1) ? texture2.get() : texture.get();
+    gfx::Texture* t = (alternate || twoUnits) && (i & 1) ? texture2.get() : texture.get();
     b.device->SetTexture(0, t);
     effect->SetTechnique("TShader");
     unsigned passes = 0;
@@ -158,13 +164,15 @@ void BM_SmallEffectDraw(benchmark::State& state) {
     effect->SetFloat("g_FogNear", 25);
     effect->SetFloat("g_FogFar", 10);
     effect->SetVector("g_FogCol", {0.15f, 0.47f, 0.92f, 1});
-    effect->SetTexture("SrcTex", t);
+    effect->SetTexture("SrcTex", twoUnits ? texture.get() : t);
+    effect->SetTexture("SrcTex2", texture2.get());
+    effect->SetFloat("g_Variant", twoUnits && (i & 1) ? 1.0f : 0.0f);
     effect->CommitChanges();
     b.device->DrawFromMemory(gfx::PrimitiveType::TriangleFan, 2, q, gfx::VertexFormat::PositionColourTex);
     effect->EndPass();
     effect->End();
   });
 }
-BENCHMARK(BM_SmallEffectDraw)->ArgName("two_textures")->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK(BM_SmallEffectDraw)->ArgName("two_textures")->Arg(0)->Arg(1)->Arg(2)->UseManualTime();
 
 }  // namespace
