@@ -48,13 +48,22 @@ protected:
     h.MouseButton(0, false);
     TickSettled(updates);
   }
+  // The mean colour of a 5 x 5 block at a cell's centre: a chip's swirl puts light and dark
+  // patches on it, and one pixel may fall on either.
   testsupport::Rgba CellColour(const gfx::ImageData& frame, int x, int y) const {
     int px, py;
     CellPixel(x, y, &px, &py);
-    return testsupport::PixelAt(frame, px, py);
+    int sum[4] = {0, 0, 0, 0};
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const testsupport::Rgba p = testsupport::PixelAt(frame, px + dx, py + dy);
+        sum[0] += p.r, sum[1] += p.g, sum[2] += p.b, sum[3] += p.a;
+      }
+    return {sum[0] / 25, sum[1] / 25, sum[2] / 25, sum[3] / 25};
   }
-  static bool Red(const testsupport::Rgba& p) { return p.r > 110 && p.r > 2 * p.g && p.r > 2 * p.b - 20; }
-  static bool Yellow(const testsupport::Rgba& p) { return p.r > 180 && p.g > 130 && p.b < 80; }
+  // By hue: red well over green and over blue; yellow with green near red and little blue.
+  static bool Red(const testsupport::Rgba& p) { return p.r > 100 && p.r * 10 > p.g * 16 && p.r > p.b + 20; }
+  static bool Yellow(const testsupport::Rgba& p) { return p.r > 120 && p.g * 10 > p.r * 7 && p.b * 2 < p.g; }
   // The rest of the game, and `updates` updates of the game-end agent.
   void PlayToTheResult(int updates) {
     ASSERT_TRUE(PlayLine(std::vector<CGame_Pos>(kRedWins.begin() + 7, kRedWins.end())));
