@@ -1,5 +1,6 @@
 #include "scenes/common/BlurAndShadow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/graphics/CImage.h"
@@ -23,6 +24,47 @@ void DrawWholeTarget(Vantor::CImage* target, Vantor::CImage* source) {
                kFilterLinear, kBlendAlpha, 1.0f);
 }
 
+// The pieces of a whole-target quad of the source that cover the boxes (pixels of the target
+// `onto`, the quad shifted by (-dx, +dy) in clip space): each piece is a source rectangle in
+// whole source pixels, placed where the whole quad puts it, so its pixels are the whole quad's.
+void DrawPieces(const std::vector<ImageBox>& boxes, Vantor::CImage* onto, Vantor::CImage* source, float dx, float dy,
+                int blendMode) {
+  const int wt = onto->GetWidth(), ht = onto->GetHeight();
+  const int ws = source->GetWidth(), hs = source->GetHeight();
+  if (wt <= 0 || ht <= 0 || ws <= 0 || hs <= 0) return;
+  // Target pixel x lies at source u = x / wt + dx / 2 (the shift moves the picture left).
+  for (const ImageBox& b : boxes) {
+    const int l = std::max(0, static_cast<int>(std::floor((b.x0 / double(wt) + dx / 2.0) * ws)));
+    const int r = std::min(ws, static_cast<int>(std::ceil((b.x1 / double(wt) + dx / 2.0) * ws)));
+    const int t = std::max(0, static_cast<int>(std::floor((b.y0 / double(ht) + dy / 2.0) * hs)));
+    const int bt = std::min(hs, static_cast<int>(std::ceil((b.y1 / double(ht) + dy / 2.0) * hs)));
+    if (l >= r || t >= bt) continue;
+    const float x0 = -1.0f - dx + 2.0f * static_cast<float>(l) / static_cast<float>(ws);
+    const float x1 = -1.0f - dx + 2.0f * static_cast<float>(r) / static_cast<float>(ws);
+    const float y0 = 1.0f + dy - 2.0f * static_cast<float>(t) / static_cast<float>(hs);
+    const float y1 = 1.0f + dy - 2.0f * static_cast<float>(bt) / static_cast<float>(hs);
+    onto->Draw(x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0, source, l, r, t, bt, kFilterLinear, blendMode, 1.0f);
+  }
+}
+
+// The parameters of one blur pass, as DrawGaussianPass sets them.
+void SetGaussianParameters(gfx::Effect* effect, bool lockAlpha, float alpha, bool lockColor, const gfx::Vec4* colour,
+                           Vantor::CImage* source, int dispersion) {
+  const std::array<float, 8> weights = GaussianWeights(dispersion);
+  const float width = static_cast<float>(source->GetWidth()), height = static_cast<float>(source->GetHeight());
+  effect->SetFloat("g_MapWidth", width);
+  effect->SetFloat("g_MapHeight", height);
+  effect->SetTexture("g_texture", source->GetTexture());
+  effect->SetBool("g_lockAlpha", lockAlpha);
+  if (lockAlpha) effect->SetFloat("g_alpha", alpha);
+  effect->SetBool("g_lockColor", lockColor);
+  if (lockColor && colour != nullptr) effect->SetVector("g_color", *colour);
+  effect->SetFloatArray("g_weight", weights.data(), 8);
+  effect->SetVector("g_offsetX", {16.0f / width, 0, 0, 0});
+  effect->SetVector("g_offsetY", {0, 16.0f / height, 0, 0});
+  effect->CommitChanges();
+}
+
 }  // namespace
 
 std::array<float, 8> GaussianWeights(int dispersion) {
@@ -43,26 +85,51 @@ void DrawGaussianPass(gfx::Device* device, gfx::Effect* effect, unsigned pass, b
                       int dispersion) {
   if (device == nullptr || effect == nullptr || target == nullptr || source == nullptr) return;
   TargetCleared(device, target);
-  const std::array<float, 8> weights = GaussianWeights(dispersion);
-
   effect->SetTechnique("TShader");
   effect->Begin(nullptr, 0);
   effect->BeginPass(pass);
-  const float width = static_cast<float>(source->GetWidth()), height = static_cast<float>(source->GetHeight());
-  effect->SetFloat("g_MapWidth", width);
-  effect->SetFloat("g_MapHeight", height);
-  effect->SetTexture("g_texture", source->GetTexture());
-  effect->SetBool("g_lockAlpha", lockAlpha);
-  if (lockAlpha) effect->SetFloat("g_alpha", alpha);
-  effect->SetBool("g_lockColor", lockColor);
-  if (lockColor && colour != nullptr) effect->SetVector("g_color", *colour);
-  effect->SetFloatArray("g_weight", weights.data(), 8);
-  effect->SetVector("g_offsetX", {16.0f / width, 0, 0, 0});
-  effect->SetVector("g_offsetY", {0, 16.0f / height, 0, 0});
-  effect->CommitChanges();
+  SetGaussianParameters(effect, lockAlpha, alpha, lockColor, colour, source, dispersion);
   DrawWholeTarget(target, source);
   effect->EndPass();
   effect->End();
+}
+
+void DrawGaussianPassOver(const std::vector<ImageBox>& boxes, gfx::Colour outside, gfx::Device* device,
+                          gfx::Effect* effect, unsigned pass, bool lockAlpha, float alpha, bool lockColor,
+                          const gfx::Vec4* colour, Vantor::CImage* target, Vantor::CImage* source, int dispersion) {
+  if (device == nullptr || effect == nullptr || target == nullptr || source == nullptr) return;
+  device->SetRenderTarget(target->GetSurface());
+  target->Clear(outside);
+  if (boxes.empty()) return;
+  effect->SetTechnique("TShader");
+  effect->Begin(nullptr, 0);
+  effect->BeginPass(pass);
+  SetGaussianParameters(effect, lockAlpha, alpha, lockColor, colour, source, dispersion);
+  DrawPieces(boxes, target, source, 0.0f, 0.0f, kBlendAlpha);
+  effect->EndPass();
+  effect->End();
+}
+
+void DrawShadowMaskOver(const std::vector<ImageBox>& boxes, gfx::Device* device, gfx::Effect* effect,
+                        const gfx::Vec4& shadowColour, Vantor::CImage* target, Vantor::CImage* source) {
+  if (device == nullptr || effect == nullptr || target == nullptr || source == nullptr) return;
+  TargetCleared(device, target);
+  if (boxes.empty()) return;
+  effect->SetTechnique("TShader");
+  effect->Begin(nullptr, 0);
+  effect->BeginPass(0);
+  effect->SetTexture("g_texture", source->GetTexture());
+  effect->SetVector("g_shadowColor", shadowColour);
+  effect->CommitChanges();
+  DrawPieces(boxes, target, source, 0.0f, 0.0f, kBlendAlpha);
+  effect->EndPass();
+  effect->End();
+}
+
+void DrawSourceOver(const std::vector<ImageBox>& boxes, Vantor::CImage* onto, Vantor::CImage* source, float dx,
+                    float dy, int blendMode) {
+  if (onto == nullptr || source == nullptr) return;
+  DrawPieces(boxes, onto, source, dx, dy, blendMode);
 }
 
 void DrawShadowMask(gfx::Device* device, gfx::Effect* effect, const gfx::Vec4& shadowColour, Vantor::CImage* target,

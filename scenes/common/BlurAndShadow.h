@@ -8,8 +8,10 @@
 // the shadow effects such as "materials\Menu_Shadow.obj" (pass 0, "g_texture",
 // "g_shadowColor"). A null device, effect, target or source draws nothing.
 #include <array>
+#include <vector>
 
 #include "platform/gfx/Math.h"
+#include "platform/gfx/Types.h"
 
 namespace gfx {
 class Device;
@@ -34,3 +36,23 @@ void DrawGaussianPass(gfx::Device* device, gfx::Effect* effect, unsigned pass, b
 // colours it with shadowColour (red, green, blue, alpha, each 0..1).
 void DrawShadowMask(gfx::Device* device, gfx::Effect* effect, const gfx::Vec4& shadowColour, Vantor::CImage* target,
                     Vantor::CImage* source);
+
+// A rectangle of an image in its pixels, [x0, x1) x [y0, y1), row 0 at the top.
+struct ImageBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The passes above drawn only over the given boxes of the target (they must not overlap); the
+// rest of the target is cleared to `outside`, what the whole pass would leave where the source
+// holds nothing. Inside the boxes the pixels are those of the whole pass, so a caller that knows
+// where a picture's content lies blurs just that part. No boxes: the target is only cleared.
+void DrawGaussianPassOver(const std::vector<ImageBox>& boxes, gfx::Colour outside, gfx::Device* device,
+                          gfx::Effect* effect, unsigned pass, bool lockAlpha, float alpha, bool lockColor,
+                          const gfx::Vec4* colour, Vantor::CImage* target, Vantor::CImage* source, int dispersion);
+void DrawShadowMaskOver(const std::vector<ImageBox>& boxes, gfx::Device* device, gfx::Effect* effect,
+                        const gfx::Vec4& shadowColour, Vantor::CImage* target, Vantor::CImage* source);
+// Draws the part of `source` that lies under each box of `onto` (source pixels scaled to the
+// target's size, the whole source shifted by (-dx, +dy) in clip space), as a full-target quad of
+// the source would draw it: filter linear, the given blend mode, alpha 1.
+void DrawSourceOver(const std::vector<ImageBox>& boxes, Vantor::CImage* onto, Vantor::CImage* source, float dx,
+                    float dy, int blendMode);

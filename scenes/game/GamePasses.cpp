@@ -1,5 +1,9 @@
 #include "scenes/game/GamePasses.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/graphics/CEffect.h"
 #include "engine/graphics/CEffectManager.h"
 #include "engine/graphics/CImage.h"
@@ -12,6 +16,7 @@
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "scenes/common/BlurAndShadow.h"
+#include "scenes/game/GameLayerAreas.h"
 #include "scenes/game/GamePassRoles.h"
 
 namespace GameScene {
@@ -103,15 +108,33 @@ void ForEachOfType(const CDrawContext* dc, int typeId, F fn) {
     if (task != nullptr && task->GetTypeId() == typeId) fn(task);
   }
 }
-// A full-target quad in clip space shifted by (-dx, +dy), drawn into the current target.
-void DrawScreenQuad(CImage* onto, CImage* source, float dx, float dy, int blendMode) {
-  onto->Draw(-1 - dx, 1 + dy, 0, 1 - dx, 1 + dy, 0, 1 - dx, -1 + dy, 0, -1 - dx, -1 + dy, 0, source, 0,
-             source->GetWidth(), 0, source->GetHeight(), kFilterLinear, blendMode, 1.0f);
+// How far one blur pass reaches, in texels of its source: the taps read up to nine texels away.
+constexpr int kBlurReach = 10;
+
+// One blur pass over the boxes. Every blur of the game starts with the alpha locked at 1, and
+// blending the later ones with that alpha keeps it: where the layer is empty a whole pass leaves
+// opaque black, which is what the rest of the target is cleared to.
+void Blur(const CDrawContext* dc, gfx::Effect* gaussian, unsigned pass, bool lockAlpha, CImage* target,
+          CImage* source, int dispersion, const std::vector<ImageBox>& boxes) {
+  DrawGaussianPassOver(boxes, 0xFF000000u, dc->device, gaussian, pass, lockAlpha, 1.0f, false, nullptr, target,
+                       source, dispersion);
 }
 
-void Blur(const CDrawContext* dc, gfx::Effect* gaussian, unsigned pass, bool lockAlpha, CImage* target,
-          CImage* source, int dispersion) {
-  DrawGaussianPass(dc->device, gaussian, pass, lockAlpha, 1.0f, false, nullptr, target, source, dispersion);
+// Boxes of a layer image (pixels of `from`) as pixels of `to` under the layer laid over the
+// whole of `to` shifted by (-dx, +dy) in clip space, grown outwards to whole pixels.
+std::vector<ImageBox> OntoTarget(const std::vector<ImageBox>& boxes, const CImage* from, const CImage* to, float dx,
+                                 float dy) {
+  std::vector<ImageBox> out;
+  const double wf = from->GetWidth(), hf = from->GetHeight(), wt = to->GetWidth(), ht = to->GetHeight();
+  for (const ImageBox& b : boxes) {
+    ImageBox t{static_cast<int>(std::floor((b.x0 / wf - dx / 2.0) * wt)),
+               static_cast<int>(std::floor((b.y0 / hf - dy / 2.0) * ht)),
+               static_cast<int>(std::ceil((b.x1 / wf - dx / 2.0) * wt)),
+               static_cast<int>(std::ceil((b.y1 / hf - dy / 2.0) * ht))};
+    t = {std::max(t.x0, 0), std::max(t.y0, 0), std::min(t.x1, to->GetWidth()), std::min(t.y1, to->GetHeight())};
+    if (t.x0 < t.x1 && t.y0 < t.y1) out.push_back(t);
+  }
+  return out;
 }
 
 }  // namespace
@@ -130,12 +153,18 @@ void DrawCloudScene(const CDrawContext* dc, CCloudScene* cloudScene, CImage* mai
 void BlurMain(const CDrawContext* dc, CImage* blur0, CImage* blur1, CImage* main) {
   gfx::Effect* gaussian = FindEffect(dc, "Gaussian");
   if (gaussian == nullptr || blur0 == nullptr || blur1 == nullptr || main == nullptr) return;
-  Blur(dc, gaussian, 0, true, blur1, main, kMainDispersion);
-  Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion);
-  Blur(dc, gaussian, 0, true, blur1, blur0, kMainDispersion);
-  Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion);
-  Blur(dc, gaussian, 0, true, blur1, blur0, kMainDispersion);
-  Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion);
+  // Only the bars read "blur_0" (the picture behind them, bent a little): each pass blurs what
+  // the passes after it read there.
+  const LayerArea read = BlurReadArea(dc);
+  const auto boxes = [&](int passesAfter) {
+    return read.InPixels(blur0->GetWidth(), blur0->GetHeight(), (passesAfter + 1) * kBlurReach + 1);
+  };
+  Blur(dc, gaussian, 0, true, blur1, main, kMainDispersion, boxes(5));
+  Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion, boxes(4));
+  Blur(dc, gaussian, 0, true, blur1, blur0, kMainDispersion, boxes(3));
+  Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion, boxes(2));
+  Blur(dc, gaussian, 0, true, blur1, blur0, kMainDispersion, boxes(1));
+  Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion, boxes(0));
 }
 
 void DrawBoardPass(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CImage* glare0) {
@@ -224,14 +253,18 @@ void ComposeGlare(const CDrawContext* dc, CImage* backBuffer, CImage* glare0, CI
   gfx::Device* device = dc->device;
   gfx::Effect* gaussian = FindEffect(dc, "Gaussian");
   if (backBuffer == nullptr || glare0 == nullptr || glare1 == nullptr) return;
+  // The glare lies only where its objects drew it: blur and add it there and as far as the
+  // blurs spread it (one pass along each axis).
+  const std::vector<ImageBox> boxes =
+      GlareArea(dc).InPixels(glare0->GetWidth(), glare0->GetHeight(), kBlurReach + 1);
   if (gaussian != nullptr) {
-    Blur(dc, gaussian, 0, true, glare1, glare0, kGlareDispersion);
-    Blur(dc, gaussian, 1, true, glare0, glare1, kGlareDispersion);
+    Blur(dc, gaussian, 0, true, glare1, glare0, kGlareDispersion, boxes);
+    Blur(dc, gaussian, 1, true, glare0, glare1, kGlareDispersion, boxes);
   }
   SetTarget(device, backBuffer);
   SetStencilTest(device);
   SetIdentityTransforms(device);
-  DrawScreenQuad(backBuffer, glare0, 0.0f, 0.0f, kBlendAdd);
+  DrawSourceOver(OntoTarget(boxes, glare0, backBuffer, 0.0f, 0.0f), backBuffer, glare0, 0.0f, 0.0f, kBlendAdd);
 }
 
 void ComposeShadow(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CImage* shadow1) {
@@ -242,19 +275,24 @@ void ComposeShadow(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, 
   gfx::Effect* mask = FindEffect(dc, "Menu_Shadow");
   if (gaussian == nullptr || mask == nullptr || backBuffer == nullptr || shadow0 == nullptr || shadow1 == nullptr)
     return;
-  Blur(dc, gaussian, 0, true, shadow1, shadow0, kShadowDispersion);
-  Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion);
-  Blur(dc, gaussian, 0, false, shadow1, shadow0, kShadowDispersion);
-  Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion);
+  // The silhouettes lie only where the panels, captions and flagged elements drew them. All the
+  // passes work over those places grown by what the blurs spread them (two passes along each
+  // axis).
+  const std::vector<ImageBox> boxes =
+      ShadowArea(dc).InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
+  Blur(dc, gaussian, 0, true, shadow1, shadow0, kShadowDispersion, boxes);
+  Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, boxes);
+  Blur(dc, gaussian, 0, false, shadow1, shadow0, kShadowDispersion, boxes);
+  Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, boxes);
   const gfx::Vec4 tint{kShadowTint[0], kShadowTint[1], kShadowTint[2], kShadowTint[3]};
-  DrawShadowMask(device, mask, tint, shadow1, shadow0);
+  DrawShadowMaskOver(boxes, device, mask, tint, shadow1, shadow0);
 
   SetTarget(device, backBuffer);
   SetStencilTest(device);
   SetIdentityTransforms(device);
   const float dx = 4.0f / static_cast<float>(shadow1->GetWidth());
   const float dy = 3.0f / static_cast<float>(shadow1->GetHeight());
-  DrawScreenQuad(backBuffer, shadow1, dx, dy, kBlendAlpha);
+  DrawSourceOver(OntoTarget(boxes, shadow1, backBuffer, dx, dy), backBuffer, shadow1, dx, dy, kBlendAlpha);
 }
 
 bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene) {

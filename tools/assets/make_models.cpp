@@ -61,13 +61,16 @@ void MoveContours(std::vector<Contour>& cs, V2 d, V2 scale = {1, 1}) {
 
 void MakeShapes() {
   // The board's beads are about 46 pixels across at 1280 x 720 and drawn up to five times a
-  // frame each: 624 triangles keep the outline round to a fraction of a pixel, and the
-  // per-pixel lighting of the effects does the rest.
-  Mesh sphere = Sphere(1, 24, 14, SphereUv::LongitudeLatitude, false);
+  // frame each. The software rasteriser shades every triangle's 4 x 4 pixel blocks on its own,
+  // so small triangles cost. Seen from the camera the outline is a meridian, a polygon of twice
+  // as many edges as there are rings: 8 rings keep it within half a pixel of a circle. The
+  // effects light the beads with the exact sphere normal (from the bead's centre), so 12
+  // segments show no facets. 168 triangles.
+  Mesh sphere = Sphere(1, 12, 8, SphereUv::LongitudeLatitude, false);
   sphere.materials[0] = Mat(1, 1, 1, 40);
   Save("sphere.x", sphere);
 
-  Mesh uzu = Sphere(1, 24, 14, SphereUv::FrontPlanar, false);
+  Mesh uzu = Sphere(1, 12, 8, SphereUv::FrontPlanar, false);
   uzu.materials[0] = Mat(1, 1, 1, 40, "sphere_uzu.png");
   Save("sphere_uzu.x", uzu);
 

@@ -3,15 +3,19 @@
 // and one frame per iteration, at 1280 x 720 with the default settings (no multisampling, cloud
 // texture 256 x 256). Reports the median and 95th percentile frame time, each pass's share, and
 // draw calls and render-target switches per frame ("composition" is the present: resolve and copy
-// to the window; the clears count with the clouds). Run once with LP_NUM_THREADS=1 for the
-// single-thread figure (Mesa reads it when the display starts).
+// to the window; the clears count with the clouds). A share is the processor time of all threads
+// spent in the pass, so it holds on a busy machine; cpu_ms_all is their sum per frame and
+// no_clouds_ms the frame time less the clouds' part. Like the board's benchmark it runs once per
+// renderer thread count of PELLORY_BENCH_THREADS ("1 8" unless set), each in a child process.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -23,6 +27,7 @@
 #include "scenes/game/board/CGame_Board.h"
 #include "tests/support/GamePicture.h"
 #include "tests/support/TempDir.h"
+#include "tools/bench/FrameBench.h"
 
 namespace {
 
@@ -73,15 +78,26 @@ void BM_GamePicture(benchmark::State& state) {
   gfx::Device* device = p.device_.get();
 
   // The frame as DrawGamePicture composes it, timed pass by pass (each pass finished before the
-  // clock reads, so the shares add up to the frame).
-  enum { kClouds, kBoard, kBlur, kGlare, kShadow, kComposition, kCount };
-  std::vector<double> frames;
-  double share[kCount] = {};
+  // clocks read, so the shares add up to the frame).
+  enum { kClouds, kBlur, kBoard, kBar, kEffect, kGlare, kShadow, kComposition, kCount };
+  static const char* const kNames[kCount] = {"clouds", "blur", "board", "bar", "effect", "glare", "shadow",
+                                             "composition"};
+  std::vector<double> frames, noClouds;
+  double cpu[kCount] = {};
   std::uint64_t draws = 0, switches = 0;
   for (auto _ : state) {
     p.tasks_.Update(&p.update_);
     device->ResetStatistics();
-    const auto t0 = Clock::now();
+    Clock::time_point wall[kCount + 1];
+    double used[kCount + 1];
+    int step = 0;
+    const auto mark = [&] {
+      glFinish();
+      wall[step] = Clock::now();
+      used[step] = benchsupport::ProcessCpuMs();
+      ++step;
+    };
+    mark();
     for (const char* name : {"cube_back", "blur_0", "shadow_0", "shadow_1", "glare_0", "glare_1"})
       images.GetImage(name)->Clear(0);
     device->SetRenderTarget(back->GetSurface());
@@ -89,50 +105,43 @@ void BM_GamePicture(benchmark::State& state) {
     device->SetRenderTarget(mainImage->GetSurface());
     device->Clear(gfx::ClearTarget | gfx::ClearDepth, GameScene::kMainClear, 1.0f, 0);
     GameScene::DrawCloudScene(dc, cloud.get(), mainImage, back);
-    glFinish();
-    const auto t1 = Clock::now();
+    mark();
     GameScene::BlurMain(dc, blur0, blur1, mainImage);
-    glFinish();
-    const auto t2 = Clock::now();
+    mark();
     GameScene::DrawBoardPass(dc, back, shadow0, glare0);
+    mark();
     GameScene::DrawBarPass(dc, back, shadow0, glare0);
+    mark();
     GameScene::DrawEffectPass(dc, back, shadow0);
-    glFinish();
-    const auto t3 = Clock::now();
+    mark();
     GameScene::ComposeGlare(dc, back, glare0, glare1);
-    glFinish();
-    const auto t4 = Clock::now();
+    mark();
     GameScene::ComposeShadow(dc, back, shadow0, shadow1);
-    glFinish();
-    const auto t5 = Clock::now();
+    mark();
     device->Present();
-    glFinish();
-    const auto t6 = Clock::now();
-    share[kClouds] += Ms(t1 - t0);
-    share[kBlur] += Ms(t2 - t1);
-    share[kBoard] += Ms(t3 - t2);
-    share[kGlare] += Ms(t4 - t3);
-    share[kShadow] += Ms(t5 - t4);
-    share[kComposition] += Ms(t6 - t5);
-    frames.push_back(Ms(t6 - t0));
+    mark();
+    for (int i = 0; i < kCount; ++i) cpu[i] += used[i + 1] - used[i];
+    frames.push_back(Ms(wall[kCount] - wall[0]));
+    noClouds.push_back(Ms(wall[kCount] - wall[kClouds + 1]));
     draws = device->Statistics().drawCalls;
     switches = device->Statistics().targetSwitches;
   }
   double total = 0;
-  for (double s : share) total += s;
+  for (double s : cpu) total += s;
   if (total <= 0) total = 1;
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p95_ms"] = Percentile(frames, 0.95);
-  state.counters["clouds_%"] = 100 * share[kClouds] / total;
-  state.counters["board_%"] = 100 * share[kBoard] / total;
-  state.counters["blur_%"] = 100 * share[kBlur] / total;
-  state.counters["glare_%"] = 100 * share[kGlare] / total;
-  state.counters["shadow_%"] = 100 * share[kShadow] / total;
-  state.counters["composition_%"] = 100 * share[kComposition] / total;
+  state.counters["no_clouds_ms"] = Percentile(noClouds, 0.5);
+  state.counters["cpu_ms_all"] = total / static_cast<double>(std::max<size_t>(1, frames.size()));
+  for (int i = 0; i < kCount; ++i) state.counters[std::string(kNames[i]) + "_%"] = 100 * cpu[i] / total;
   state.counters["draws/frame"] = static_cast<double>(draws);
   state.counters["target_switches/frame"] = static_cast<double>(switches);
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  state.SetLabel(std::string("threads ") + (threads != nullptr ? threads : "default"));
   GameScene::ReleaseResources(&p.update_, &cloud);
 }
 BENCHMARK(BM_GamePicture)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
+
+int main(int argc, char** argv) { return benchsupport::RunPerRendererThreadCount(argc, argv); }

@@ -57,6 +57,9 @@ public:
 
   const std::string& GetPushScript() const { return pushScript_; }
   const std::string& GetCaption() const { return caption_; }
+  const std::string& GetModelName() const { return modelName_; }
+  gfx::Vec3 GetCaptionCentre() const { return position_ + captionOffset_; }
+  float GetCaptionHeight() const { return captionHeight_; }
   gfx::Matrix World() const;  // S x T
 
 private:

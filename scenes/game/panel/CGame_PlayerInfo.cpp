@@ -1,5 +1,6 @@
 #include "scenes/game/panel/CGame_PlayerInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/graphics/CEffectManager.h"
@@ -101,6 +102,27 @@ void CGame_PlayerInfo::Draw(void* ctxPtr) {
   // The texts mark the stencil as they draw.
   d.SetRenderState(gfx::RenderState::StencilEnable, 1);
   DrawTexts(ctx);
+}
+
+std::array<gfx::Vec3, 2> CGame_PlayerInfo::Bounds(const CMeshFont* font) const {
+  // A glyph's ink is as wide as its measured width and stands in the line height; a quarter of
+  // the height more on either side holds the extruded sides seen in perspective.
+  const double lineUnits = CMeshFontGlyphTable::kLineHeight;
+  double halfWidth = 0.5 * kBorderWidth;
+  if (font != nullptr) {
+    halfWidth = std::max(halfWidth, 0.5 * font->Measure(CountText().c_str()) * kCountHeight / lineUnits +
+                                        0.25 * kCountHeight);
+    halfWidth = std::max(halfWidth, 0.5 * font->Measure(name_.c_str()) * kNameHeight / lineUnits +
+                                        0.25 * kNameHeight);
+  } else {
+    halfWidth = std::max(halfWidth, 4 * kCountHeight);
+  }
+  const double bottom = -kNameDrop - 2 * kNameHeight, top = std::max(kBorderTop, 1.5 * kCountHeight);
+  const double depth = kCountHeight;
+  return {gfx::Vec3{static_cast<float>(position_.x - halfWidth), static_cast<float>(position_.y + bottom),
+                    static_cast<float>(position_.z - depth)},
+          gfx::Vec3{static_cast<float>(position_.x + halfWidth), static_cast<float>(position_.y + top),
+                    static_cast<float>(position_.z + depth)}};
 }
 
 void CGame_PlayerInfo::DrawShadow(const CDrawContext* ctx) {

@@ -2,6 +2,7 @@
 // A colour's panel beside the board (task type 116): its flower badge, its chip count in large
 // digits and the player's name below; and the plate behind it (task type 117), which turns to
 // face the viewer when that colour is to move and away otherwise.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 
 class CDrawContext;
 class CGame_Rotator_FlipPlate;
+class CMeshFont;
 
 class CGame_PlayerInfoCreateInfo : public Vantor::Task::ITaskCreateInfo {
 public:
@@ -45,6 +47,9 @@ public:
   const std::string& GetName() const { return name_; }
   int GetSide() const { return side_; }
   const gfx::Vec3& GetPosition() const { return position_; }
+  // A box of world space that holds all the panel draws (badge and texts; the texts measured
+  // with `font`, which may be null): lowest and highest corner.
+  std::array<gfx::Vec3, 2> Bounds(const CMeshFont* font) const;
   // The badge image of the side ("hibiscus_illust_border2", "sunflower_illust_border2"); null
   // for any other side, whose panel shows no badge.
   static const char* BorderImageName(int side);

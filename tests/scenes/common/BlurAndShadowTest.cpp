@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -131,6 +132,50 @@ TEST_F(BlurAndShadowTest, TheShadowMaskTintsTheSilhouetteIntoALargeTarget) {
   DrawShadowMask(device_.get(), shadow_->GetEffect(), {1, 1, 1, 0.25f}, &target, source.get());
   const Rgba quarter = Pixels(target).At(10, 10);
   EXPECT_NEAR(quarter.a, 64, 1);
+}
+
+// A picture with content in one corner, blurred twice (the alpha locked, then not) over a box
+// around the content grown by the blur's reach, gives the whole blur's pixels everywhere: inside
+// the box because the taps read only what was written, outside because the box's rest is
+// cleared to what the whole blur leaves there. The mask and the laying over another image too.
+TEST_F(BlurAndShadowTest, BlurringOverABoxGivesTheWholeBlursPixels) {
+  constexpr int kSize = 96;
+  auto source = FileImage(kSize, kSize, [](int x, int y) {
+    const bool in = x >= 10 && x < 30 && y >= 12 && y < 25;
+    return in ? Rgba{static_cast<std::uint8_t>(40 + 7 * x), static_cast<std::uint8_t>(200 - 5 * y), 90, 255}
+              : Rgba{0, 0, 0, 0};
+  });
+  CImage a0(kSize, kSize, "a0", false), a1(kSize, kSize, "a1", false);
+  CImage b0(kSize, kSize, "b0", false), b1(kSize, kSize, "b1", false);
+  DrawGaussianPass(device_.get(), gaussian_->GetEffect(), 0, true, 1.0f, false, nullptr, &a0, source.get(), 2);
+  DrawGaussianPass(device_.get(), gaussian_->GetEffect(), 1, false, 1.0f, false, nullptr, &a1, &a0, 2);
+  DrawShadowMask(device_.get(), shadow_->GetEffect(), {0.2f, 0.4f, 0.8f, 1.0f}, &a0, &a1);
+  // Content 10..30 x 12..25, two passes of at most ten texels each way: the box 0..51 x 0..46.
+  const std::vector<ImageBox> box{{0, 0, 51, 46}};
+  DrawGaussianPassOver(box, 0xFF000000, device_.get(), gaussian_->GetEffect(), 0, true, 1.0f, false, nullptr, &b0,
+                       source.get(), 2);
+  DrawGaussianPassOver(box, 0xFF000000, device_.get(), gaussian_->GetEffect(), 1, false, 1.0f, false, nullptr, &b1,
+                       &b0, 2);
+  // The pieces' texture coordinates are interpolated over other triangles: at most one level apart.
+  const auto expectClose = [](const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_LE(std::abs(got[i] - want[i]), 1) << "byte " << i;
+  };
+  expectClose(Pixels(b1).Data(), Pixels(a1).Data());
+  DrawShadowMaskOver(box, device_.get(), shadow_->GetEffect(), {0.2f, 0.4f, 0.8f, 1.0f}, &b0, &b1);
+  expectClose(Pixels(b0).Data(), Pixels(a0).Data());
+
+  // Laid over a larger image with a shift, box by box: the same as the whole image laid.
+  CImage wholeOnto(160, 120, "whole", false), boxOnto(160, 120, "boxes", false);
+  wholeOnto.Clear(0xFF204060);
+  boxOnto.Clear(0xFF204060);
+  device_->SetRenderTarget(wholeOnto.GetSurface());
+  const float dx = 4.0f / kSize, dy = 3.0f / kSize;
+  wholeOnto.Draw(-1 - dx, 1 + dy, 0, 1 - dx, 1 + dy, 0, 1 - dx, -1 + dy, 0, -1 - dx, -1 + dy, 0, &a0, 0, kSize, 0,
+                 kSize, 2, 0, 1.0f);
+  device_->SetRenderTarget(boxOnto.GetSurface());
+  DrawSourceOver({{0, 0, 90, 60}}, &boxOnto, &b0, dx, dy, 0);
+  expectClose(Pixels(boxOnto).Data(), Pixels(wholeOnto).Data());
 }
 
 TEST_F(BlurAndShadowTest, NullArgumentsDrawNothing) {

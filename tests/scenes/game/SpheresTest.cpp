@@ -227,8 +227,9 @@ TEST_F(SphereDrawTest, BeadModelsStaySmall) {
     Vantor::CModel* model = models_->GetModel(name);
     ASSERT_NE(model, nullptr) << name;
     ASSERT_NE(model->GetMesh(), nullptr) << name;
+    // Few enough triangles for a cheap bead, enough for a round outline (8 rings or more).
     EXPECT_LE(model->GetMesh()->FaceCount(), 700u) << name;
-    EXPECT_GE(model->GetMesh()->FaceCount(), 200u) << name;
+    EXPECT_GE(model->GetMesh()->FaceCount(), 150u) << name;
   }
 }
 
