@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/graphics/CEffect.h"
 #include "engine/graphics/CImage.h"
@@ -30,9 +31,9 @@ constexpr int kGlareDispersion = 4;
 constexpr int kGlowDispersion = 2;
 constexpr float kGlowShift = 6.0f;
 // How far the blurred glare spreads from the masks, in texels of "glare_0": one "Gaussian" pass
-// each way, whose taps reach 15 texels, one more for the linear filter that lays it and one for
-// the rounding of the masks' edges.
-constexpr int kGlareReach = 17;
+// each way, whose last tap (8.5 texels out, one linear fetch) reads texels 9 away, one more for
+// the linear filter that lays it and one for the rounding of the masks' edges.
+constexpr int kGlareReach = 11;
 
 // The title's camera, and a copy of the context that carries its matrices.
 struct Camera {
@@ -199,15 +200,26 @@ struct ComposeEffects {
   bool Ok() const { return blur != nullptr; }
 };
 
-// The composition's first half: "glare_0" blurred both ways, back into "glare_0"; "shadow_0"
-// blurred four times (the first pass makes the silhouette white and opaque) and coloured blue
-// into "shadow_1". A half whose images (or, for the glow, effect) are missing is skipped;
-// returns whether the glow is ready to be laid.
+// The composition's first half: "glare_0" blurred both ways, back into "glare_0" (with
+// `glareBox`, over that part only: both passes lock the alpha at 1, so the rest, where the masks
+// put nothing, is what they would leave there, opaque black); "shadow_0" blurred four times (the
+// first pass makes the silhouette white and opaque) and coloured blue into "shadow_1". A half
+// whose images (or, for the glow, effect) are missing is skipped; returns whether the glow is
+// ready to be laid.
 bool BlurGlareAndGlow(gfx::Device* device, const ComposeEffects& effects, Vantor::CImage* glare0,
-                      Vantor::CImage* glare1, Vantor::CImage* shadow0, Vantor::CImage* shadow1) {
-  if (glare0 != nullptr && glare1 != nullptr) {
+                      Vantor::CImage* glare1, const TexelRect* glareBox, Vantor::CImage* shadow0,
+                      Vantor::CImage* shadow1) {
+  if (glare0 != nullptr && glare1 != nullptr && glareBox == nullptr) {
     DrawGaussianPass(device, effects.blur, 0, true, 1.0f, false, nullptr, glare1, glare0, kGlareDispersion);
     DrawGaussianPass(device, effects.blur, 1, true, 1.0f, false, nullptr, glare0, glare1, kGlareDispersion);
+  } else if (glare0 != nullptr && glare1 != nullptr) {
+    std::vector<ImageBox> boxes;
+    if (!glareBox->Empty()) boxes.push_back({glareBox->left, glareBox->top, glareBox->right, glareBox->bottom});
+    const gfx::Colour opaqueBlack{0xFF000000};
+    DrawGaussianPassOver(boxes, opaqueBlack, device, effects.blur, 0, true, 1.0f, false, nullptr, glare1, glare0,
+                         kGlareDispersion);
+    DrawGaussianPassOver(boxes, opaqueBlack, device, effects.blur, 1, true, 1.0f, false, nullptr, glare0, glare1,
+                         kGlareDispersion);
   }
   if (shadow0 == nullptr || shadow1 == nullptr || effects.shadow == nullptr) return false;
   const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
@@ -301,9 +313,9 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver
   // ComposeScreen's two halves.
   const ComposeEffects effects(ctx);
   if (effects.Ok()) {
-    const bool glow = BlurGlareAndGlow(&device, effects, glare0, glare1, shadow0, shadow1);
-    passDone(FramePass::Blurs);
     const TexelRect glareRect = glare0 != nullptr ? GlareReach(ctx, glare0) : TexelRect{};
+    const bool glow = BlurGlareAndGlow(&device, effects, glare0, glare1, &glareRect, shadow0, shadow1);
+    passDone(FramePass::Blurs);
     LayGlareAndGlow(&device, back, glare0, glare1, glareRect, glow ? shadow1 : nullptr);
   }
   StencilOff(device);
@@ -357,8 +369,8 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CIma
   if (!Ready(ctx, screen)) return;
   const ComposeEffects effects(ctx);
   if (!effects.Ok()) return;
-  const bool glow = BlurGlareAndGlow(ctx->device, effects, glare0, glare1, shadow0, shadow1);
   const TexelRect glareRect = glare0 != nullptr ? WholeImage(glare0) : TexelRect{};
+  const bool glow = BlurGlareAndGlow(ctx->device, effects, glare0, glare1, nullptr, shadow0, shadow1);
   LayGlareAndGlow(ctx->device, screen, glare0, glare1, glareRect, glow ? shadow1 : nullptr);
 }
 

@@ -159,7 +159,7 @@ TEST_F(TitleTest, TheGlowIsLaidOnlyWhereNoLogoAndNoMarkedElementWasDrawn) {
 
 // A title that, when asked, draws one frame twice over the same tasks (without the background,
 // whose water moves with every drawing): through RenderFrame, then pass after pass in the order
-// of the header, each pass on its own and the glare laid over the whole screen.
+// of the header, each pass on its own and the glare blurred and laid over the whole screen.
 class TwoWayTitle : public testsupport::InspectableTitle {
 public:
   bool twice = false;
@@ -199,8 +199,9 @@ public:
   int GetID() override { return CScene_Title::kSceneId; }
 };
 
-// RenderFrame gathers each image's drawing and lays the glare only where the blurred masks reach:
-// the picture is the one of the passes drawn one after another, glare, glow and marks alike. (The
+// RenderFrame gathers each image's drawing, blurs the glare and lays it only where the blurred
+// masks reach (ComposeScreen blurs and lays the whole glare image): the picture is the one of the
+// passes drawn one after another, inside that box and outside it, glare, glow and marks alike. (The
 // back buffer's alpha, which nothing shows, is not compared: the black glare beyond the reach
 // would have raised it.)
 TEST_F(TitleTest, TheGatheredFrameIsThePictureOfThePassesOneAfterAnother) {
