@@ -25,6 +25,18 @@ inline double ProcessCpuMs() {
   return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
+// The counters of a run of frames: median and 95th percentile of `ms`, the processor time
+// `cpuMs` of all threads spread over the frames, and the renderer's thread count as the label.
+inline void ReportFrames(benchmark::State& state, std::vector<double> ms, double cpuMs) {
+  std::sort(ms.begin(), ms.end());
+  if (ms.empty()) return;
+  state.counters["cpu_ms_all"] = cpuMs / static_cast<double>(ms.size());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  state.SetLabel(std::string("threads ") + (threads != nullptr ? threads : "default"));
+}
+
 // One frame per iteration, finished on the renderer (manual time). Reports the median and the
 // 95th percentile of the frame time, and the processor time of all threads per frame (the
 // caller's and the rasteriser's): the frame time an idle machine with enough cores approaches.
@@ -40,14 +52,7 @@ void MeasureFrames(benchmark::State& state, Frame&& frame) {
     ms.push_back(dt);
     state.SetIterationTime(dt / 1000.0);
   }
-  const double cpu = ProcessCpuMs() - cpu0;
-  std::sort(ms.begin(), ms.end());
-  if (ms.empty()) return;
-  state.counters["cpu_ms_all"] = cpu / static_cast<double>(ms.size());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-  const char* threads = std::getenv("LP_NUM_THREADS");
-  state.SetLabel(std::string("threads ") + (threads != nullptr ? threads : "default"));
+  ReportFrames(state, ms, ProcessCpuMs() - cpu0);
 }
 
 // The benchmarks, once per renderer thread count of PELLORY_BENCH_THREADS ("1 8" unless set),

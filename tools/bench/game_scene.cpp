@@ -91,14 +91,8 @@ void MeasureSomeFrames(benchmark::State& state, Counts&& counts, testsupport::Ap
     ms.push_back(dt);
     cpu += benchsupport::ProcessCpuMs() - cpu0;
   }
-  std::sort(ms.begin(), ms.end());
   state.counters["steps"] = static_cast<double>(ms.size());
-  if (ms.empty()) return;
-  state.counters["cpu_ms_all"] = cpu / static_cast<double>(ms.size());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-  const char* threads = std::getenv("LP_NUM_THREADS");
-  state.SetLabel(std::string("threads ") + (threads != nullptr ? threads : "default"));
+  benchsupport::ReportFrames(state, ms, cpu);
 }
 
 void BM_GameSceneFrame(benchmark::State& state) {

@@ -64,6 +64,33 @@ protected:
   // By hue: red well over green and over blue; yellow with green near red and little blue.
   static bool Red(const testsupport::Rgba& p) { return p.r > 100 && p.r * 10 > p.g * 16 && p.r > p.b + 20; }
   static bool Yellow(const testsupport::Rgba& p) { return p.r > 120 && p.g * 10 > p.r * 7 && p.b * 2 < p.g; }
+  // Red's first six moves undrawn, then drawing again (so that the water has its waves back)
+  // up to the flip of its seventh move, (7, 4), in mid-turn.
+  void PlayToTheDrawnFlip() {
+    PauseDrawing();
+    ASSERT_TRUE(PlayLine(std::vector<CGame_Pos>(kRedWins.begin(), kRedWins.begin() + 6)));
+    ASSERT_TRUE(WaitForPick(kChipRed));
+    ResumeDrawing();
+    TickSettled(40);
+    PlayToTheFlip(13);
+  }
+  // The rest of the game undrawn, then the result drawn from 10 updates before its bars stand,
+  // with the cursor lighting the one-more bar.
+  void PlayToTheDrawnResult() {
+    PauseDrawing();
+    PlayToTheResult(80);
+    ASSERT_FALSE(HasFatalFailure());
+    ResumeDrawing();
+    TickSettled(10);  // the bars come at the end agent's 86th update
+    const auto bars = TasksOf<CGame_Bar>();
+    ASSERT_EQ(bars.size(), 3u);
+    const gfx::Matrix oneMore = bars[1]->World();
+    int bx, by;
+    PlanePixel(oneMore.m[3][0], oneMore.m[3][1], &bx, &by);
+    h.MouseMove(bx, by);
+    TickSettled(30);
+    EXPECT_TRUE(bars[1]->IsSelected());
+  }
   // The rest of the game, and `updates` updates of the game-end agent.
   void PlayToTheResult(int updates) {
     ASSERT_TRUE(PlayLine(std::vector<CGame_Pos>(kRedWins.begin() + 7, kRedWins.end())));
@@ -91,12 +118,7 @@ TEST_F(GameScenePictures, TheStartMessage) {
 TEST_F(GameScenePictures, AWonGameFromItsFlipsToItsResult) {
   ASSERT_TRUE(kSingleRasteriser);
   StartWonGame(kWidth, kHeight);
-  PauseDrawing();
-  ASSERT_TRUE(PlayLine(std::vector<CGame_Pos>(kRedWins.begin(), kRedWins.begin() + 6)));
-  ASSERT_TRUE(WaitForPick(kChipRed));
-  ResumeDrawing();
-  TickSettled(40);
-  PlayToTheFlip(13);
+  PlayToTheDrawnFlip();
   ASSERT_FALSE(HasFatalFailure());
   CGame_Board* board = Game()->GetBoard();
   EXPECT_EQ(board->GetCellState(5, 3), 1) << "ring 1 turned";
@@ -107,19 +129,8 @@ TEST_F(GameScenePictures, AWonGameFromItsFlipsToItsResult) {
   EXPECT_TRUE(Yellow(CellColour(flip, 3, 4))) << "the farthest chip of the row " << CellColour(flip, 3, 4);
   EXPECT_TRUE(Red(CellColour(flip, 3, 2))) << CellColour(flip, 3, 2);
 
-  PauseDrawing();
-  PlayToTheResult(80);
+  PlayToTheDrawnResult();
   ASSERT_FALSE(HasFatalFailure());
-  ResumeDrawing();
-  TickSettled(10);  // the bars come at the end agent's 86th update
-  const auto bars = TasksOf<CGame_Bar>();
-  ASSERT_EQ(bars.size(), 3u);
-  const gfx::Matrix oneMore = bars[1]->World();
-  int bx, by;
-  PlanePixel(oneMore.m[3][0], oneMore.m[3][1], &bx, &by);
-  h.MouseMove(bx, by);
-  TickSettled(30);
-  EXPECT_TRUE(bars[1]->IsSelected());
   const gfx::ImageData result = h.Screen();
   EXPECT_TRUE(testsupport::MatchesGolden(result, "scenes/golden/game_scene_result.png",
                                          {NotAt(0, 0, 0, 0, 0), NotAt(kWidth / 2, kHeight / 2, 0, 0, 0)}));
@@ -133,29 +144,14 @@ TEST_F(GameScenePictures, AWonGameFromItsFlipsToItsResult) {
 TEST_F(GameScenePictures, TheReadmePicturesOfPlay) {
   if (std::getenv("PELLORY_WRITE_SCREENSHOTS") == nullptr) GTEST_SKIP() << "PELLORY_WRITE_SCREENSHOTS=1 draws them";
   StartWonGame(1024, 576, ".\\others\\game_3.dat");
-  PauseDrawing();
-  // Drawing comes back a while before each picture, so that the water has its waves again.
-  ASSERT_TRUE(PlayLine(std::vector<CGame_Pos>(kRedWins.begin(), kRedWins.begin() + 6)));
-  ASSERT_TRUE(WaitForPick(kChipRed));
-  ResumeDrawing();
-  TickSettled(40);
-  PlayToTheFlip(13);
+  PlayToTheDrawnFlip();
+  ASSERT_FALSE(HasFatalFailure());
   const std::filesystem::path docs = std::filesystem::path(PELLORY_SOURCE_DIR) / "docs";
   const gfx::ImageData play = h.Capture((docs / "game-play.png").string());
   EXPECT_FALSE(play.rgba.empty());
 
-  PauseDrawing();
-  PlayToTheResult(80);
+  PlayToTheDrawnResult();
   ASSERT_FALSE(HasFatalFailure());
-  ResumeDrawing();
-  TickSettled(10);  // the bars come at the end agent's 86th update
-  const auto bars = TasksOf<CGame_Bar>();
-  ASSERT_EQ(bars.size(), 3u);
-  const gfx::Matrix oneMore = bars[1]->World();
-  int bx, by;
-  PlanePixel(oneMore.m[3][0], oneMore.m[3][1], &bx, &by);
-  h.MouseMove(bx, by);
-  TickSettled(30);
   const gfx::ImageData result = h.Capture((docs / "game-result.png").string());
   EXPECT_FALSE(result.rgba.empty());
 }
