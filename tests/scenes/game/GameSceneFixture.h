@@ -25,6 +25,7 @@
 #include "scenes/game/CGame_Agents.h"
 #include "scenes/game/CScene_Game.h"
 #include "support/AppHarness.h"
+#include "support/ProgramSceneTest.h"
 #include "support/SceneFixtures.h"
 
 namespace testsupport {
@@ -47,9 +48,8 @@ inline const std::vector<CGame_Pos> kYellowWins = {{3, 4}, {3, 3}, {3, 2}, {3, 5
 // After yellow's (1, 3) red has no move: yellow moves again, at (3, 5) or (6, 6).
 inline const std::vector<CGame_Pos> kRedPasses = {{3, 4}, {3, 3}, {3, 2}, {2, 2}, {5, 6}, {3, 1}, {1, 1}, {1, 3}};
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public ProgramSceneTest {
 protected:
-  static constexpr int kButton01Key = 44;  // player 1's Button01: Z
 
   // The game at a small size and the lightest background preset, so that long games stay quick;
   // the pictures of the game are taken at their own sizes.
@@ -92,16 +92,6 @@ protected:
   void ResumeDrawing() { h.Device()->SimulateLoss(0); }
 
   CScene_Game* Game() const { return dynamic_cast<CScene_Game*>(h.CurrentScene()); }
-  std::string CurrentSceneName() const {
-    IScene* scene = h.CurrentScene();
-    return scene != nullptr ? scene->GetName() : "";
-  }
-  std::string Log() const { return h.ReadFile("log.txt"); }
-  static int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-  }
 
   // The window pixel of a point of the plane z = 0 at the game's aspect ratio: the back buffer's
   // pixel, scaled to the window's client area (which a small display may make narrower).
@@ -281,9 +271,6 @@ protected:
 
   // The first legal move of the side to move.
   CGame_Pos FirstLegal() const { return Game()->GetRules()->GetPutable(0); }
-
-  SceneJournal journal;
-  AppHarness h;
 };
 
 }  // namespace testsupport
