@@ -290,6 +290,9 @@ void CImage::DrawTextDefault(float x, float y, const char* text, gfx::Colour col
 
 void CImage::Clear(gfx::Colour colour) {
   if (g_device == nullptr || !surface_) return;
+  // A plane is cleared as a texture: making it the render target would make the renderer
+  // finish the current target's work first.
+  if (texture_ != nullptr && g_device->ClearTexture(*texture_, colour)) return;
   SavedTarget saved = Save();
   SetAsTarget();
   g_device->Clear(gfx::ClearTarget, colour, 1.0f, 0);

@@ -235,9 +235,28 @@ void CCloudScene::DrawEnvironment(const CDrawContext* ctx) {
   DrawParticlesSorted(ctx->taskManager, view, &envCtx);
 }
 
+void CCloudScene::DrawOffscreen(const CDrawContext* ctx) {
+  if (ctx == nullptr || ctx->device == nullptr) return;
+  gfx::Device* device = ctx->device;
+  const std::shared_ptr<gfx::Surface> previous = device->GetRenderTarget();
+  ResolveFrame(ctx);
+  DrawEnvironment(ctx);
+  CDrawContext copy = *ctx;
+  copy.cloudScene = this;
+  ForEachOfType(ctx->taskManager, CloudTask::kWater, [&](Vantor::Task::ITask* t) {
+    auto* water = static_cast<CWater*>(t);
+    for (; waterWarmUp_ > 0; --waterWarmUp_) water->Simulate(&copy);
+    water->Simulate(&copy);
+  });
+  if (previous != nullptr) device->SetRenderTarget(previous);
+  offscreenDrawn_ = true;
+}
+
 void CCloudScene::Draw(const CDrawContext* ctx, Vantor::CImage* target) {
   if (ctx == nullptr || ctx->device == nullptr || target == nullptr || target->GetSurface() == nullptr) return;
   gfx::Device* device = ctx->device;
+  if (!offscreenDrawn_) DrawOffscreen(ctx);
+  offscreenDrawn_ = false;
   ResolveFrame(ctx);
   const float aspect = ctx->gameContext != nullptr && ctx->gameContext->aspectRatio > 0
                            ? ctx->gameContext->aspectRatio
@@ -251,20 +270,14 @@ void CCloudScene::Draw(const CDrawContext* ctx, Vantor::CImage* target) {
   copy.eye = &eye_;
   copy.cloudScene = this;
 
-  DrawEnvironment(ctx);
-
   device->SetRenderTarget(target->GetSurface());
   device->Clear(gfx::ClearTarget, 0x00000000, 1.0f, 0);
   device->SetTransform(gfx::TransformKind::View, view_);
   device->SetTransform(gfx::TransformKind::Projection, projection_);
   SetParticleMembers(8, 2, 0, 1);
   ForEachOfType(ctx->taskManager, CloudTask::kSky, [&](Vantor::Task::ITask* t) { t->Draw(&copy); });
-  device->SetRenderTarget(target->GetSurface());
-  ForEachOfType(ctx->taskManager, CloudTask::kWater, [&](Vantor::Task::ITask* t) {
-    auto* water = static_cast<CWater*>(t);
-    for (; waterWarmUp_ > 0; --waterWarmUp_) water->Simulate(&copy);
-    water->Draw(&copy);
-  });
+  ForEachOfType(ctx->taskManager, CloudTask::kWater,
+                [&](Vantor::Task::ITask* t) { static_cast<CWater*>(t)->DrawSurface(&copy); });
   DrawParticlesSorted(ctx->taskManager, view_, &copy);
 }
 

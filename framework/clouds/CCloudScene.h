@@ -6,7 +6,9 @@
 //   set-up:  cloud->Create(&ctx); cloud->SetParameters(LoadSceneState(file)); then run the
 //            scene's task-list update as many times as it skips, so clouds fill the sky;
 //   frame:   cloud->Draw(&drawCtx, target) draws everything into `target`, which the scene
-//            then composes (the scene never draws the cloud tasks itself);
+//            then composes (the scene never draws the cloud tasks itself); a scene that clears
+//            or draws into its own images first calls cloud->DrawOffscreen(&drawCtx) before
+//            them, so that the renderer visits each image once per frame;
 //   end:     cloud->ReleaseResources(&ctx), then delete it; its tasks end with the scene's list.
 // The emitter, sky and water live in the scene's task list; the resources are registered with
 // the engine's managers by name ("CloudParticle", "clouds_env", "sky_sphere", ...).
@@ -79,8 +81,12 @@ public:
   void Create(const CUpdateContext* ctx);
   // Keeps a copy of the record; fills the parameter block and the camera from it.
   void SetParameters(const CScene03State& state);
-  // The environment map, then sky, water and puffs into `target` (left as render target 0,
-  // with the cloud camera's view and projection on the device).
+  // The frame's work in the scene's own images: the environment map (sky and puffs seen from
+  // below) and the water's simulation step (the first frame's warm-up included). Leaves the
+  // render target as it was. Draw does it first unless it ran since the last Draw.
+  void DrawOffscreen(const CDrawContext* ctx);
+  // DrawOffscreen unless it ran since the last Draw, then sky, water and puffs into `target`
+  // (left as render target 0, with the cloud camera's view and projection on the device).
   void Draw(const CDrawContext* ctx, Vantor::CImage* target);
   // Removes the three effects, five images and the model by name; the tasks are not touched.
   void ReleaseResources(const CUpdateContext* ctx);
@@ -113,6 +119,7 @@ private:
   std::unique_ptr<CScene03State> state_;
   std::shared_ptr<CCloudParams> params_;
   int waterWarmUp_ = kWaterWarmUp;
+  bool offscreenDrawn_ = false;  // DrawOffscreen ran since the last Draw
   gfx::Matrix view_, projection_, extra_;
   CCloudFrame frame_;
   CCloudBillboard billboard_;

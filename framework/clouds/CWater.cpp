@@ -3,7 +3,7 @@
 #include "engine/graphics/CEffect.h"
 #include "engine/graphics/CImage.h"
 #include "framework/base/CDrawContext.h"
-#include "framework/clouds/CCloudScene.h"
+#include "framework/clouds/CCloudScene.h"  // CCloudFrame
 #include "platform/gfx/Device.h"
 #include "platform/os/Random.h"
 
@@ -43,6 +43,11 @@ void FullTargetPass(gfx::Effect& effect, unsigned pass, Vantor::CImage& target, 
 
 }  // namespace
 
+Vantor::CImage* CWater::HeightField(const CCloudFrame& frame) const {
+  return swapped_ ? frame.normal : frame.height;
+}
+Vantor::CImage* CWater::NormalMap(const CCloudFrame& frame) const { return swapped_ ? frame.height : frame.normal; }
+
 bool CWater::NextDrop(double probability, int width, int height, float* x, float* y) {
   const int r = os::Rand() % 1000;
   if (!(r < probability * 1000.0)) return false;
@@ -63,8 +68,8 @@ void CWater::Simulate(void* ctx) {
     return;
   gfx::Device& device = *frame.device;
   gfx::Effect& effect = *frame.waterEffect->GetEffect();
-  Vantor::CImage& h = *frame.height;
-  Vantor::CImage& n = *frame.normal;
+  Vantor::CImage& h = *HeightField(frame);
+  Vantor::CImage& n = *NormalMap(frame);
   std::shared_ptr<gfx::Surface> previous = device.GetRenderTarget();
   if (!cleared_) {
     h.Clear(0xFF000000);
@@ -74,9 +79,10 @@ void CWater::Simulate(void* ctx) {
   const int width = h.GetWidth(), height = h.GetHeight();
   float drop[2] = {0, 0};
   const bool dropped = NextDrop(context->cloudScene->Params().dropProbability, width, height, &drop[0], &drop[1]);
+  // The step into the normals' target, which then holds the field; its normals into the other.
   FullTargetPass(effect, 1, n, h, width, height, dropped ? drop : nullptr);
-  FullTargetPass(effect, 3, h, n, width, height, nullptr);
-  FullTargetPass(effect, 2, n, h, width, height, nullptr);
+  FullTargetPass(effect, 2, h, n, width, height, nullptr);
+  swapped_ = !swapped_;
   if (previous) device.SetRenderTarget(previous);
 }
 
@@ -95,7 +101,7 @@ void CWater::DrawSurface(void* ctx) {
     return;
   gfx::Device& device = *frame.device;
   gfx::Effect& effect = *frame.waterEffect->GetEffect();
-  Vantor::CImage& n = *frame.normal;
+  Vantor::CImage& n = *NormalMap(frame);
   Vantor::CImage& e = *frame.env;
   device.SetRenderState(RenderState::Lighting, 0);
   device.SetRenderState(RenderState::ZEnable, 1);

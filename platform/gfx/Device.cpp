@@ -159,6 +159,7 @@ struct Device::Impl {
   PresentParams params;
   int maxSamples = 0;
   int maxTextureSize = 0;
+  bool clearTexture = false;  // glClearTexImage (OpenGL 4.4 or GL_ARB_clear_texture)
   int drawableWidth = 0, drawableHeight = 0;
   std::function<void()> swap;
   int lostPolls = 0;
@@ -663,11 +664,14 @@ std::unique_ptr<Device> Device::Create(const PresentParams& params) {
     return nullptr;
   }
   bool clipControl = major * 10 + minor >= 45;
+  bool clearTexture = major * 10 + minor >= 44;
   GLint extensions = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
-  for (GLint i = 0; i < extensions && !clipControl; ++i) {
+  for (GLint i = 0; i < extensions && !(clipControl && clearTexture); ++i) {
     const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-    if (e != nullptr && std::strcmp(e, "GL_ARB_clip_control") == 0) clipControl = true;
+    if (e == nullptr) continue;
+    if (std::strcmp(e, "GL_ARB_clip_control") == 0) clipControl = true;
+    if (std::strcmp(e, "GL_ARB_clear_texture") == 0) clearTexture = true;
   }
   if (!clipControl) {
     os::DebugOutput("failed:create device (glClipControl missing)\n");
@@ -675,6 +679,7 @@ std::unique_ptr<Device> Device::Create(const PresentParams& params) {
   }
   std::unique_ptr<Device> device(new Device());
   Impl& d = *device->impl_;
+  d.clearTexture = clearTexture;
 #if defined(__GLIBC__)
   // A software rasteriser allocates its command memory for every frame (tens of megabytes with
   // many small draws) and frees it when the frame is drawn. Freed memory stays with the
@@ -834,6 +839,30 @@ void Device::UpdateTexture(Texture& texture, const std::uint8_t* rgba) {
   impl_->boundTexture[0] = texture.name_;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width_, texture.height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+bool Device::ClearTexture(Texture& texture, Colour colour) {
+  Impl& d = *impl_;
+  if (d.clearTexture) {
+    if (texture.format_ == Format::Rgba8) {
+      const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(ColourR(colour)), static_cast<std::uint8_t>(ColourG(colour)),
+                                    static_cast<std::uint8_t>(ColourB(colour)), static_cast<std::uint8_t>(ColourA(colour))};
+      glClearTexImage(texture.name_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    } else {
+      const float rgba[4] = {ColourR(colour) / 255.0f, ColourG(colour) / 255.0f, ColourB(colour) / 255.0f,
+                             ColourA(colour) / 255.0f};
+      glClearTexImage(texture.name_, 0, GL_RGBA, GL_FLOAT, rgba);
+    }
+    return true;
+  }
+  // Without it: through the texture's surface, the render target and viewport as they were.
+  const std::shared_ptr<Surface> target = d.target;
+  const Viewport viewport = d.viewport;
+  if (!SetRenderTarget(texture.GetSurface())) return false;
+  const bool done = Clear(ClearTarget, colour, 1.0f, 0);
+  if (target != nullptr) SetRenderTarget(target);
+  d.viewport = viewport;
+  return done;
 }
 
 std::shared_ptr<Surface> Device::GetBackBuffer() const { return impl_->backBuffer; }

@@ -79,6 +79,10 @@ public:
   std::shared_ptr<Texture> CreateTexture(int width, int height, const std::uint8_t* rgba);
   // Replaces the whole content of an Rgba8 texture (same size).
   void UpdateTexture(Texture& texture, const std::uint8_t* rgba);
+  // Sets every texel of the texture to `colour` without making it the render target (the
+  // software rasteriser then need not finish the target's queued work). Leaves the render
+  // target, viewport and bindings as they were.
+  bool ClearTexture(Texture& texture, Colour colour);
   std::shared_ptr<Surface> GetBackBuffer() const;  // null while the back buffer is missing
   std::shared_ptr<Surface> GetDepthStencilSurface() const;
   void SetDepthStencilSurface(std::shared_ptr<Surface> depthStencil);

@@ -18,6 +18,7 @@
 #include "scenes/common/BlurAndShadow.h"
 #include "scenes/game/GameLayerAreas.h"
 #include "scenes/game/GamePassRoles.h"
+#include "scenes/game/board/CGame_PatternedSphere.h"
 
 namespace GameScene {
 
@@ -139,15 +140,20 @@ std::vector<ImageBox> OntoTarget(const std::vector<ImageBox>& boxes, const CImag
 
 }  // namespace
 
-void DrawCloudScene(const CDrawContext* dc, CCloudScene* cloudScene, CImage* main, CImage* backBuffer) {
+bool DrawCloudScene(const CDrawContext* dc, CCloudScene* cloudScene, CImage* main, CImage* backBuffer) {
   gfx::Device* device = dc->device;
-  if (main == nullptr || backBuffer == nullptr) return;
-  const std::shared_ptr<gfx::Surface> previous = device->GetRenderTarget();
-  SetTarget(device, main);
+  if (main == nullptr || backBuffer == nullptr) return false;
+  // The background's own images first, then "Main" and the back buffer once each.
+  if (cloudScene != nullptr) cloudScene->DrawOffscreen(dc);
+  if (!SetTarget(device, main) || !device->Clear(gfx::ClearTarget | gfx::ClearDepth, kMainClear, 1.0f, 0))
+    return false;
   if (cloudScene != nullptr) cloudScene->Draw(dc, main);
+  if (!SetTarget(device, backBuffer) ||
+      !device->Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, kBackBufferClear, 1.0f, 0))
+    return false;
   backBuffer->DrawImage(0, static_cast<float>(backBuffer->GetWidth()), 0, static_cast<float>(backBuffer->GetHeight()),
                         main, 0, main->GetWidth(), 0, main->GetHeight(), kFilterLinear, kBlendCopy, 1.0f);
-  if (previous != nullptr) device->SetRenderTarget(previous);
+  return true;
 }
 
 void BlurMain(const CDrawContext* dc, CImage* blur0, CImage* blur1, CImage* main) {
@@ -167,132 +173,171 @@ void BlurMain(const CDrawContext* dc, CImage* blur0, CImage* blur1, CImage* main
   Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion, boxes(0));
 }
 
-void DrawBoardPass(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CImage* glare0) {
-  gfx::Device* device = dc->device;
-  // The board camera's near plane is 0: every depth is 1, so the objects keep list order.
-  const Camera camera(dc, 0.0f);
-  camera.OnDevice(device);
-  const CDrawContext copy = camera.Into(dc);
-  if (!SetTarget(device, backBuffer)) return;
-  device->Clear(gfx::ClearDepth | gfx::ClearStencil, 0, 1.0f, 0);
+namespace {
+
+// The states the board's objects are drawn with in every layer. The board camera's near plane
+// is 0: every depth is 1, so the objects keep list order.
+void BoardStates(gfx::Device* device) {
   device->SetRenderState(RenderState::ZEnable, 1);
   device->SetRenderState(RenderState::ZWriteEnable, 1);
   device->SetRenderState(RenderState::Lighting, 0);
-  SetMarking(device);
-  device->SetRenderState(RenderState::StencilEnable, 0);
-
-  // "In list order: empties; patterned; plates" is three walks of the task list, one per type,
-  // in that order (each walk in list order), not one walk that interleaves the types.
-  ForEachOfType(&copy, kTypeIdEmptySphere, [&](ITask* t) { DrawOf(t, &copy); });
-  ForEachOfType(&copy, kTypeIdPatternedSphere, [&](ITask* t) {
-    DrawOf(t, &copy);
-    DrawFlashOf(t, &copy);
-  });
-  ForEachOfType(&copy, kTypeIdPlayerInfoPlate, [&](ITask* t) { DrawOf(t, &copy); });
-
-  device->SetRenderState(RenderState::StencilEnable, 1);
-  ForEachOfType(&copy, kTypeIdPlayerInfo, [&](ITask* t) { DrawOf(t, &copy); });
-  device->SetRenderState(RenderState::StencilEnable, 0);
-  SetMarkingValues(device);
-
-  if (SetTarget(device, shadow0)) ForEachOfType(&copy, kTypeIdPlayerInfo, [&](ITask* t) { DrawShadowOf(t, &copy); });
-
-  if (SetTarget(device, glare0)) {
-    device->SetRenderState(RenderState::StencilEnable, 0);
-    // Three walks again, as above.
-    ForEachOfType(&copy, kTypeIdEmptySphere, [&](ITask* t) { DrawGlareOf(t, &copy); });
-    ForEachOfType(&copy, kTypeIdPatternedSphere, [&](ITask* t) {
-      DrawFlashOf(t, &copy);
-      DrawGlareOf(t, &copy);
-    });
-    ForEachOfType(&copy, kTypeIdPlayerInfoPlate, [&](ITask* t) { DrawGlareOf(t, &copy); });
-  }
 }
-
-void DrawBarPass(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CImage* glare0) {
-  gfx::Device* device = dc->device;
-  const Camera camera(dc, kViewNearZ);
+// The bars' captions are drawn with the faces turned away culled (the panels before them turn
+// culling off).
+void BarStates(gfx::Device* device) {
   device->SetTransform(gfx::TransformKind::World, gfx::Matrix::Identity());
-  camera.OnDevice(device);
-  const CDrawContext copy = camera.Into(dc);
-  if (!SetTarget(device, backBuffer)) return;
+  device->SetRenderState(RenderState::CullMode, gfx::CullCounterClockwise);
   device->SetRenderState(RenderState::ZEnable, 0);
   device->SetRenderState(RenderState::ZWriteEnable, 0);
   device->SetRenderState(RenderState::Lighting, 0);
-  device->SetRenderState(RenderState::StencilEnable, 0);
-  ForEachOfType(&copy, kTypeIdGameBar, [&](ITask* t) { DrawOf(t, &copy); });
+}
 
+}  // namespace
+
+void DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CImage* glare0) {
+  gfx::Device* device = dc->device;
+  const Camera boardCamera(dc, 0.0f), barCamera(dc, kViewNearZ);
+  const CDrawContext board = boardCamera.Into(dc), bars = barCamera.Into(dc);
+
+  // Every bead's far half first, in one visit of "cube_back", for the front and glare layers.
+  boardCamera.OnDevice(device);
+  std::vector<CGame_PatternedSphere*> beads;
+  ForEachOfType(&board, kTypeIdPatternedSphere, [&](ITask* t) {
+    if (auto* bead = dynamic_cast<CGame_PatternedSphere*>(t)) beads.push_back(bead);
+  });
+  CGame_PatternedSphere::DrawBackHalves(&board, beads);
+
+  // The back buffer: board, bars, effect elements. "In list order: empties; patterned; plates"
+  // is three walks of the task list, one per type, in that order (each walk in list order).
+  if (!SetTarget(device, backBuffer)) return;
+  device->Clear(gfx::ClearDepth | gfx::ClearStencil, 0, 1.0f, 0);
+  BoardStates(device);
   SetMarking(device);
-  ForEachOfType(&copy, kTypeIdGameBar, [&](ITask* t) { DrawCaptionOf(t, &copy); });
+  device->SetRenderState(RenderState::StencilEnable, 0);
+  ForEachOfType(&board, kTypeIdEmptySphere, [&](ITask* t) { DrawOf(t, &board); });
+  ForEachOfType(&board, kTypeIdPatternedSphere, [&](ITask* t) {
+    DrawOf(t, &board);
+    DrawFlashOf(t, &board);
+  });
+  ForEachOfType(&board, kTypeIdPlayerInfoPlate, [&](ITask* t) { DrawOf(t, &board); });
+  device->SetRenderState(RenderState::StencilEnable, 1);  // the panels mark the stencil
+  ForEachOfType(&board, kTypeIdPlayerInfo, [&](ITask* t) { DrawOf(t, &board); });
+  device->SetRenderState(RenderState::StencilEnable, 0);
+  SetMarkingValues(device);
+  gfx::Matrix boardWorld = device->GetTransform(gfx::TransformKind::World);
+
+  BarStates(device);
+  barCamera.OnDevice(device);
+  ForEachOfType(&bars, kTypeIdGameBar, [&](ITask* t) { DrawOf(t, &bars); });
+  SetMarking(device);  // the captions mark the stencil
+  ForEachOfType(&bars, kTypeIdGameBar, [&](ITask* t) { DrawCaptionOf(t, &bars); });
   device->SetRenderState(RenderState::StencilEnable, 0);
   SetMarkingValues(device);
 
-  if (SetTarget(device, shadow0)) ForEachOfType(&copy, kTypeIdGameBar, [&](ITask* t) { DrawCaptionOf(t, &copy); });
-  if (SetTarget(device, glare0)) ForEachOfType(&copy, kTypeIdGameBar, [&](ITask* t) { DrawGlareOf(t, &copy); });
-}
+  // "shadow_0": the panels' silhouettes, the captions, the flagged effect elements again.
+  if (SetTarget(device, shadow0)) {
+    device->SetTransform(gfx::TransformKind::World, boardWorld);
+    boardCamera.OnDevice(device);
+    BoardStates(device);
+    ForEachOfType(&board, kTypeIdPlayerInfo, [&](ITask* t) { DrawShadowOf(t, &board); });
+    boardWorld = device->GetTransform(gfx::TransformKind::World);
+    BarStates(device);
+    barCamera.OnDevice(device);
+    ForEachOfType(&bars, kTypeIdGameBar, [&](ITask* t) { DrawCaptionOf(t, &bars); });
+  }
 
-void DrawEffectPass(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0) {
-  gfx::Device* device = dc->device;
-  const Camera camera(dc, kViewNearZ);
-  const CDrawContext copy = camera.Into(dc);  // the device's transforms stay as they are
+  // "glare_0": the beads' and plates' glare (three walks again), the bars' glare.
+  if (SetTarget(device, glare0)) {
+    device->SetTransform(gfx::TransformKind::World, boardWorld);
+    boardCamera.OnDevice(device);
+    BoardStates(device);
+    device->SetRenderState(RenderState::StencilEnable, 0);
+    ForEachOfType(&board, kTypeIdEmptySphere, [&](ITask* t) { DrawGlareOf(t, &board); });
+    ForEachOfType(&board, kTypeIdPatternedSphere, [&](ITask* t) {
+      DrawFlashOf(t, &board);
+      DrawGlareOf(t, &board);
+    });
+    ForEachOfType(&board, kTypeIdPlayerInfoPlate, [&](ITask* t) { DrawGlareOf(t, &board); });
+    BarStates(device);
+    barCamera.OnDevice(device);
+    ForEachOfType(&bars, kTypeIdGameBar, [&](ITask* t) { DrawGlareOf(t, &bars); });
+  }
+
+  // The effect elements last, into the back buffer and "shadow_0" again: they draw with some
+  // states the objects before them leave. They keep the device's transforms (the bars' camera);
+  // flagged ones mark the stencil, then draw into "shadow_0". Most frames have none, and an
+  // image nothing draws into is not visited.
+  if (dc->taskManager == nullptr || !SetTarget(device, backBuffer)) return;
   device->SetRenderState(RenderState::ZEnable, 0);
   device->SetRenderState(RenderState::ZWriteEnable, 0);
   SetMarking(device);
-  if (!SetTarget(device, backBuffer)) return;
-  if (dc->taskManager == nullptr) return;
-  Effect::DrawEffectElements(*dc->taskManager, copy, Effect::ElementPass::StencilMarked);
-
+  Effect::DrawEffectElements(*dc->taskManager, bars, Effect::ElementPass::StencilMarked);
   device->SetRenderState(RenderState::AlphaTestEnable, 0);
   device->SetRenderState(RenderState::StencilEnable, 0);
   SetMarkingValues(device);
-  if (!SetTarget(device, shadow0)) return;
-  Effect::DrawEffectElements(*dc->taskManager, copy, Effect::ElementPass::MarkedAgain);
+  if (SetTarget(device, shadow0))
+    Effect::DrawEffectElements(*dc->taskManager, bars, Effect::ElementPass::MarkedAgain);
 }
 
-void ComposeGlare(const CDrawContext* dc, CImage* backBuffer, CImage* glare0, CImage* glare1) {
+namespace {
+
+// Where the glare and the shadow lie in their layers, grown by what their blurs spread them
+// (the glare: one pass along each axis; the shadow: two).
+std::vector<ImageBox> GlareBoxes(const CDrawContext* dc, const CImage* glare0) {
+  return GlareArea(dc).InPixels(glare0->GetWidth(), glare0->GetHeight(), kBlurReach + 1);
+}
+std::vector<ImageBox> ShadowBoxes(const CDrawContext* dc, const CImage* shadow0) {
+  return ShadowArea(dc).InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
+}
+// The shadow's offset on the back buffer, in clip space.
+float ShadowDx(const CImage* shadow1) { return 4.0f / static_cast<float>(shadow1->GetWidth()); }
+float ShadowDy(const CImage* shadow1) { return 3.0f / static_cast<float>(shadow1->GetHeight()); }
+
+}  // namespace
+
+void BlurLayers(const CDrawContext* dc, CImage* glare0, CImage* glare1, CImage* shadow0, CImage* shadow1) {
   gfx::Device* device = dc->device;
   gfx::Effect* gaussian = FindEffect(dc, "Gaussian");
-  if (backBuffer == nullptr || glare0 == nullptr || glare1 == nullptr) return;
-  // The glare lies only where its objects drew it: blur and add it there and as far as the
-  // blurs spread it (one pass along each axis).
-  const std::vector<ImageBox> boxes =
-      GlareArea(dc).InPixels(glare0->GetWidth(), glare0->GetHeight(), kBlurReach + 1);
-  if (gaussian != nullptr) {
+  if (gaussian == nullptr) return;
+  device->SetRenderState(RenderState::StencilEnable, 0);
+  SetIdentityTransforms(device);
+  // The glare lies only where its objects drew it: blurred there and as far as the blurs spread it.
+  if (glare0 != nullptr && glare1 != nullptr) {
+    const std::vector<ImageBox> boxes = GlareBoxes(dc, glare0);
     Blur(dc, gaussian, 0, true, glare1, glare0, kGlareDispersion, boxes);
     Blur(dc, gaussian, 1, true, glare0, glare1, kGlareDispersion, boxes);
   }
-  SetTarget(device, backBuffer);
-  SetStencilTest(device);
-  SetIdentityTransforms(device);
-  DrawSourceOver(OntoTarget(boxes, glare0, backBuffer, 0.0f, 0.0f), backBuffer, glare0, 0.0f, 0.0f, kBlendAdd);
+  // The silhouettes lie only where the panels, captions and flagged elements drew them.
+  gfx::Effect* mask = FindEffect(dc, "Menu_Shadow");
+  if (mask != nullptr && shadow0 != nullptr && shadow1 != nullptr) {
+    const std::vector<ImageBox> boxes = ShadowBoxes(dc, shadow0);
+    Blur(dc, gaussian, 0, true, shadow1, shadow0, kShadowDispersion, boxes);
+    Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, boxes);
+    Blur(dc, gaussian, 0, false, shadow1, shadow0, kShadowDispersion, boxes);
+    Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, boxes);
+    const gfx::Vec4 tint{kShadowTint[0], kShadowTint[1], kShadowTint[2], kShadowTint[3]};
+    DrawShadowMaskOver(boxes, device, mask, tint, shadow1, shadow0);
+  }
 }
 
-void ComposeShadow(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CImage* shadow1) {
+void ComposeLayers(const CDrawContext* dc, CImage* backBuffer, CImage* glare0, CImage* glare1, CImage* shadow0,
+                   CImage* shadow1) {
   gfx::Device* device = dc->device;
-  device->SetRenderState(RenderState::StencilEnable, 0);
-  SetIdentityTransforms(device);
-  gfx::Effect* gaussian = FindEffect(dc, "Gaussian");
-  gfx::Effect* mask = FindEffect(dc, "Menu_Shadow");
-  if (gaussian == nullptr || mask == nullptr || backBuffer == nullptr || shadow0 == nullptr || shadow1 == nullptr)
-    return;
-  // The silhouettes lie only where the panels, captions and flagged elements drew them. All the
-  // passes work over those places grown by what the blurs spread them (two passes along each
-  // axis).
-  const std::vector<ImageBox> boxes =
-      ShadowArea(dc).InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
-  Blur(dc, gaussian, 0, true, shadow1, shadow0, kShadowDispersion, boxes);
-  Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, boxes);
-  Blur(dc, gaussian, 0, false, shadow1, shadow0, kShadowDispersion, boxes);
-  Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, boxes);
-  const gfx::Vec4 tint{kShadowTint[0], kShadowTint[1], kShadowTint[2], kShadowTint[3]};
-  DrawShadowMaskOver(boxes, device, mask, tint, shadow1, shadow0);
-
-  SetTarget(device, backBuffer);
-  SetStencilTest(device);
-  SetIdentityTransforms(device);
-  const float dx = 4.0f / static_cast<float>(shadow1->GetWidth());
-  const float dy = 3.0f / static_cast<float>(shadow1->GetHeight());
-  DrawSourceOver(OntoTarget(boxes, shadow1, backBuffer, dx, dy), backBuffer, shadow1, dx, dy, kBlendAlpha);
+  if (backBuffer == nullptr || !SetTarget(device, backBuffer)) return;
+  if (glare0 != nullptr && glare1 != nullptr) {
+    SetStencilTest(device);
+    SetIdentityTransforms(device);
+    DrawSourceOver(OntoTarget(GlareBoxes(dc, glare0), glare0, backBuffer, 0.0f, 0.0f), backBuffer, glare0, 0.0f,
+                   0.0f, kBlendAdd);
+  }
+  if (shadow0 != nullptr && shadow1 != nullptr && FindEffect(dc, "Gaussian") != nullptr &&
+      FindEffect(dc, "Menu_Shadow") != nullptr) {
+    SetStencilTest(device);
+    SetIdentityTransforms(device);
+    const float dx = ShadowDx(shadow1), dy = ShadowDy(shadow1);
+    DrawSourceOver(OntoTarget(ShadowBoxes(dc, shadow0), shadow1, backBuffer, dx, dy), backBuffer, shadow1, dx, dy,
+                   kBlendAlpha);
+  }
 }
 
 bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene) {
@@ -300,14 +345,9 @@ bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene) {
   if (device == nullptr || dc->imageManager == nullptr) return false;
   CImage* backBuffer = dc->imageManager->GetImageByIndex(0);
   CImage* main = FindImage(dc, "Main");
-  for (const char* name : {"cube_back", "blur_0", "shadow_0", "shadow_1", "glare_0", "glare_1"})
+  for (const char* name : {"blur_0", "shadow_0", "shadow_1", "glare_0", "glare_1"})
     if (CImage* image = FindImage(dc, name)) image->Clear(0);
   if (backBuffer == nullptr || main == nullptr) return false;
-  if (!SetTarget(device, backBuffer) ||
-      !device->Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, kBackBufferClear, 1.0f, 0))
-    return false;
-  if (!SetTarget(device, main) || !device->Clear(gfx::ClearTarget | gfx::ClearDepth, kMainClear, 1.0f, 0))
-    return false;
 
   CImage* blur0 = FindImage(dc, "blur_0");
   CImage* blur1 = FindImage(dc, "blur_1");
@@ -315,13 +355,11 @@ bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene) {
   CImage* shadow1 = FindImage(dc, "shadow_1");
   CImage* glare0 = FindImage(dc, "glare_0");
   CImage* glare1 = FindImage(dc, "glare_1");
-  DrawCloudScene(dc, cloudScene, main, backBuffer);
+  if (!DrawCloudScene(dc, cloudScene, main, backBuffer)) return false;
   BlurMain(dc, blur0, blur1, main);
-  DrawBoardPass(dc, backBuffer, shadow0, glare0);
-  DrawBarPass(dc, backBuffer, shadow0, glare0);
-  DrawEffectPass(dc, backBuffer, shadow0);
-  ComposeGlare(dc, backBuffer, glare0, glare1);
-  ComposeShadow(dc, backBuffer, shadow0, shadow1);
+  DrawObjects(dc, backBuffer, shadow0, glare0);
+  BlurLayers(dc, glare0, glare1, shadow0, shadow1);
+  ComposeLayers(dc, backBuffer, glare0, glare1, shadow0, shadow1);
   return true;
 }
 

@@ -2,16 +2,21 @@
 // The game scene's drawing passes. The scene's render calls them in this order, each with the
 // scene's draw context (its task list and mesh font put in) and the images it works on:
 //
-//   1 DrawCloudScene  the cloud background into "Main", then "Main" onto the back buffer
+//   1 DrawCloudScene  the cloud background's own images, "Main" cleared and the background
+//                     drawn into it, then the back buffer cleared and "Main" copied onto it
 //   2 BlurMain        "Main" blurred into "blur_0" (the bars' background)
-//   3 DrawBoardPass   spheres, plates and panels; panels mark the stencil; shadow and glare
-//   4 DrawBarPass     game bars; captions mark the stencil; shadow and glare
-//   5 DrawEffectPass  effect elements; flagged ones mark the stencil and cast a shadow
-//   6 ComposeGlare    the blurred glare added where the stencil is unmarked
-//   7 ComposeShadow   the blurred, tinted shadow laid where the stencil is unmarked
+//   3 DrawObjects     the beads' far halves into "cube_back"; into the back buffer the spheres,
+//                     plates and panels (panels mark the stencil) and the game bars (captions
+//                     mark it), their silhouettes into "shadow_0", their glare into "glare_0";
+//                     then the effect elements into the back buffer (flagged ones mark the
+//                     stencil) and the flagged ones into "shadow_0"
+//   4 BlurLayers      the glare blurred, the shadow blurred and tinted
+//   5 ComposeLayers   the glare added, then the shadow laid, where the stencil is unmarked
 //
+// The software renderer finishes the queued work of a render target whenever another one takes
+// its place, so the passes visit each image once, as far as what they read allows.
 // DrawGamePicture does the whole frame as the scene's render does before its hint overlay: the
-// clears, then the seven passes. Objects are found by task type id in the context's task list,
+// clears, then the five passes. Objects are found by task type id in the context's task list,
 // in list order; their extra image roles are called through GamePassRoles.h. A missing effect or image
 // skips the draws that need it (one log line per name), never the frame.
 #include "framework/base/CDrawContext.h"
@@ -40,22 +45,21 @@ constexpr int kMainDispersion = 4;
 constexpr int kGlareDispersion = 4;
 constexpr int kShadowDispersion = 2;
 
-void DrawCloudScene(const CDrawContext* dc, CCloudScene* cloudScene, Vantor::CImage* main,
+// False when "Main" or the back buffer is missing or cannot be cleared.
+bool DrawCloudScene(const CDrawContext* dc, CCloudScene* cloudScene, Vantor::CImage* main,
                     Vantor::CImage* backBuffer);
 void BlurMain(const CDrawContext* dc, Vantor::CImage* blur0, Vantor::CImage* blur1, Vantor::CImage* main);
-void DrawBoardPass(const CDrawContext* dc, Vantor::CImage* backBuffer, Vantor::CImage* shadow0,
-                   Vantor::CImage* glare0);
-void DrawBarPass(const CDrawContext* dc, Vantor::CImage* backBuffer, Vantor::CImage* shadow0, Vantor::CImage* glare0);
-void DrawEffectPass(const CDrawContext* dc, Vantor::CImage* backBuffer, Vantor::CImage* shadow0);
-void ComposeGlare(const CDrawContext* dc, Vantor::CImage* backBuffer, Vantor::CImage* glare0, Vantor::CImage* glare1);
-void ComposeShadow(const CDrawContext* dc, Vantor::CImage* backBuffer, Vantor::CImage* shadow0,
-                   Vantor::CImage* shadow1);
+void DrawObjects(const CDrawContext* dc, Vantor::CImage* backBuffer, Vantor::CImage* shadow0, Vantor::CImage* glare0);
+void BlurLayers(const CDrawContext* dc, Vantor::CImage* glare0, Vantor::CImage* glare1, Vantor::CImage* shadow0,
+                Vantor::CImage* shadow1);
+void ComposeLayers(const CDrawContext* dc, Vantor::CImage* backBuffer, Vantor::CImage* glare0, Vantor::CImage* glare1,
+                   Vantor::CImage* shadow0, Vantor::CImage* shadow1);
 
-// The frame: clears "cube_back", "blur_0", "shadow_0", "shadow_1", "glare_0" and "glare_1" to 0,
-// the back buffer (colour, depth, stencil) and "Main" (colour, depth), then passes 1 to 7 with
-// the images by name (image 0 is the back buffer). dc carries the scene's task list and mesh
-// font. False, with nothing drawn after the clears, when a device clear fails or the back
-// buffer or "Main" is missing.
+// The frame: clears "blur_0", "shadow_0", "shadow_1", "glare_0" and "glare_1" to 0 (the beads
+// clear their cells of "cube_back" as they fill them), then passes 1 to 5 with the images by
+// name (image 0 is the back buffer; pass 1 clears it and "Main"). dc carries the scene's task
+// list and mesh font. False, with nothing drawn after pass 1, when a device clear fails or the
+// back buffer or "Main" is missing.
 bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene);
 
 }  // namespace GameScene

@@ -6,6 +6,7 @@
 #include "engine/sound/CSoundManager.h"
 #include "framework/base/CUpdateContext.h"
 #include "framework/clouds/CCloudScene.h"
+#include "scenes/game/board/CGame_PatternedSphere.h"
 
 namespace GameScene {
 
@@ -26,7 +27,7 @@ constexpr NamedFile kEffects[] = {
 
 constexpr NamedPlane kRenderTargets[] = {
     {"blur_0", 256, 256},   {"blur_1", 256, 256},   {"shadow_0", 512, 512}, {"shadow_1", 512, 512},
-    {"glare_0", 256, 256},  {"glare_1", 256, 256},  {"cube_back", 128, 128},
+    {"glare_0", 256, 256},  {"glare_1", 256, 256},  {"cube_back", CGame_PatternedSphere::kBackWidth, CGame_PatternedSphere::kBackHeight},
 };
 
 constexpr NamedFile kTextures[] = {

@@ -68,15 +68,25 @@ void ForEachTask(CTaskManager& tasks, F&& f) {
   for (int i = 0; i < tasks.GetTaskCount(); ++i) f(tasks.GetTask(i));
 }
 
-void DrawCloudScene(const CDrawContext* ctx, CCloudScene* cloud, Vantor::CImage* main, Vantor::CImage* back) {
-  if (cloud == nullptr || main == nullptr || main->GetSurface() == nullptr) return;
+// The background's own images, then "Main" cleared with the background drawn into it, then the
+// back buffer cleared with "Main" copied onto it (each image visited once; without a background
+// the back buffer is only cleared). False when the back buffer cannot be cleared.
+bool DrawCloudScene(const CDrawContext* ctx, CCloudScene* cloud, Vantor::CImage* main, Vantor::CImage* back) {
   gfx::Device& device = *ctx->device;
-  device.SetRenderTarget(main->GetSurface());
-  if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth, gfx::Colour{0xFF004000}, 1.0f, 0)) return;
-  cloud->Draw(ctx, main);
+  bool background = cloud != nullptr && main != nullptr && main->GetSurface() != nullptr;
+  if (background) {
+    cloud->DrawOffscreen(ctx);
+    device.SetRenderTarget(main->GetSurface());
+    background = device.Clear(gfx::ClearTarget | gfx::ClearDepth, gfx::Colour{0xFF004000}, 1.0f, 0);
+    if (background) cloud->Draw(ctx, main);
+  }
   device.SetRenderTarget(back->GetSurface());
-  back->DrawImage(0.0f, static_cast<float>(back->GetWidth()), 0.0f, static_cast<float>(back->GetHeight()), main, 0,
-                  main->GetWidth(), 0, main->GetHeight(), 2, 4, 1.0f);
+  if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0xFF800000}, 1.0f, 0))
+    return false;
+  if (background)
+    back->DrawImage(0.0f, static_cast<float>(back->GetWidth()), 0.0f, static_cast<float>(back->GetHeight()), main, 0,
+                    main->GetWidth(), 0, main->GetHeight(), 2, 4, 1.0f);
+  return true;
 }
 
 void BlurBackground(const CDrawContext* ctx, Vantor::CImage* main, Vantor::CImage* blur0, Vantor::CImage* blur1) {
@@ -301,9 +311,7 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const gfx::Matrix&
   if (back == nullptr || back->GetSurface() == nullptr) return;
   if (glare0 != nullptr) glare0->Clear(gfx::Colour{0});
   if (shadow0 != nullptr) shadow0->Clear(gfx::Colour{0});
-  device.SetRenderTarget(back->GetSurface());
-  if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0xFF800000}, 1.0f, 0)) return;
-  DrawCloudScene(ctx, cloud, main, back);
+  if (!DrawCloudScene(ctx, cloud, main, back)) return;
   BlurBackground(ctx, main, blur0, blur1);
   DrawObjects(ctx, back, shadow0, glare0, camera);
   DrawEffects(ctx, back, shadow0);

@@ -75,7 +75,7 @@ struct Scene {
     images->CreateBackBuffer("BackBuffer");
     images->CreatePlane(kWidth, kHeight, "Main", false);
     images->CreatePlane(256, 256, "glare_0", false);
-    images->CreatePlane(128, 128, "cube_back", false);
+    images->CreatePlane(CGame_PatternedSphere::kBackWidth, CGame_PatternedSphere::kBackHeight, "cube_back", false);
     images->CreateFromFile("images\\hibiscus_illust_border2.png", "hibiscus_illust_border2");
     images->CreateFromFile("images\\sunflower_illust_border2.png", "sunflower_illust_border2");
     effects->CreateEffect("materials\\GameMain_EmptySphere.obj", "GameMain_EmptySphere", 1);
@@ -133,6 +133,10 @@ struct Scene {
   // The board pass and the glare pass of one frame, as the game scene draws them.
   void Frame() {
     gfx::Device& d = *device;
+    std::vector<CGame_PatternedSphere*> beads;
+    for (int i = 0; i < tasks->GetTaskCount(); ++i)
+      if (auto* p = dynamic_cast<CGame_PatternedSphere*>(tasks->GetTask(i))) beads.push_back(p);
+    CGame_PatternedSphere::DrawBackHalves(&draw, beads);
     d.SetRenderTarget(d.GetBackBuffer());
     d.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, 0xFF000000, 1.0f, 0);
     d.SetTransform(gfx::TransformKind::View, view);
@@ -169,7 +173,12 @@ struct Scene {
 };
 
 void Measure(benchmark::State& state, Scene& scene) {
-  benchsupport::MeasureFrames(state, [&scene] { scene.Frame(); });
+  benchsupport::MeasureFrames(state, [&scene] {
+    scene.device->ResetStatistics();
+    scene.Frame();
+  });
+  state.counters["draws/frame"] = static_cast<double>(scene.device->Statistics().drawCalls);
+  state.counters["target_switches/frame"] = static_cast<double>(scene.device->Statistics().targetSwitches);
 }
 
 void BM_BoardAtRest(benchmark::State& state) {

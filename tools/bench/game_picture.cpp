@@ -1,11 +1,14 @@
 // The whole game picture during play: the cloud background of the game's state file and every
 // drawing pass over the start position (board, panels, plates, Quit bar), one task-list update
 // and one frame per iteration, at 1280 x 720 with the default settings (no multisampling, cloud
-// texture 256 x 256). Reports the median and 95th percentile frame time, each pass's share, and
-// draw calls and render-target switches per frame ("composition" is the present: resolve and copy
-// to the window; the clears count with the clouds). A share is the processor time of all threads
-// spent in the pass, so it holds on a busy machine; cpu_ms_all is their sum per frame and
-// no_clouds_ms the frame time less the clouds' part. Like the board's benchmark it runs once per
+// texture 256 x 256). Reports the median and 95th percentile frame time, each pass's share and
+// render-target switches, and draw calls and render-target switches per frame ("board" is every
+// object drawn into the back buffer and the shadow and glare layers: beads, panels, bars,
+// effect elements; "shadow" is its blur and both layers laid onto the back buffer;
+// "composition" is the present: resolve and copy to the window; the clears count with the
+// clouds). A share is the processor time of all threads spent in the pass, so it holds on a
+// busy machine; cpu_ms_all is their sum per frame and no_clouds_ms the frame time less the
+// clouds' part. Like the board's benchmark it runs once per
 // renderer thread count of PELLORY_BENCH_THREADS ("1 8" unless set), each in a child process.
 #include <benchmark/benchmark.h>
 
@@ -77,54 +80,62 @@ void BM_GamePicture(benchmark::State& state) {
   const CDrawContext* dc = &p.draw_;
   gfx::Device* device = p.device_.get();
 
-  // The frame as DrawGamePicture composes it, timed pass by pass (each pass finished before the
-  // clocks read, so the shares add up to the frame).
-  enum { kClouds, kBlur, kBoard, kBar, kEffect, kGlare, kShadow, kComposition, kCount };
-  static const char* const kNames[kCount] = {"clouds", "blur", "board", "bar", "effect", "glare", "shadow",
-                                             "composition"};
+  // The median and the 95th percentile are of whole frames as the scene draws them. Every other
+  // frame is drawn again pass by pass, each pass finished before the clocks read, for the shares
+  // (finishing the renderer between passes costs a little on its own, so those frames are not
+  // the ones timed).
+  enum { kClouds, kBlur, kBoard, kGlare, kShadow, kComposition, kCount };
+  static const char* const kNames[kCount] = {"clouds", "blur", "board", "glare", "shadow", "composition"};
   std::vector<double> frames, noClouds;
   double cpu[kCount] = {};
-  std::uint64_t draws = 0, switches = 0;
+  std::uint64_t draws = 0, switches = 0, passSwitches[kCount] = {};
+  bool byPass = false;
   for (auto _ : state) {
     p.tasks_.Update(&p.update_);
     device->ResetStatistics();
+    byPass = !byPass;
+    if (!byPass) {
+      const auto t0 = Clock::now();
+      GameScene::DrawGamePicture(dc, cloud.get());
+      device->Present();
+      glFinish();
+      frames.push_back(Ms(Clock::now() - t0));
+      draws = device->Statistics().drawCalls;
+      switches = device->Statistics().targetSwitches;
+      continue;
+    }
     Clock::time_point wall[kCount + 1];
     double used[kCount + 1];
+    std::uint64_t switched[kCount + 1];
     int step = 0;
     const auto mark = [&] {
       glFinish();
       wall[step] = Clock::now();
       used[step] = benchsupport::ProcessCpuMs();
+      switched[step] = device->Statistics().targetSwitches;
       ++step;
     };
     mark();
-    for (const char* name : {"cube_back", "blur_0", "shadow_0", "shadow_1", "glare_0", "glare_1"})
+    for (const char* name : {"blur_0", "shadow_0", "shadow_1", "glare_0", "glare_1"})
       images.GetImage(name)->Clear(0);
-    device->SetRenderTarget(back->GetSurface());
-    device->Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, GameScene::kBackBufferClear, 1.0f, 0);
-    device->SetRenderTarget(mainImage->GetSurface());
-    device->Clear(gfx::ClearTarget | gfx::ClearDepth, GameScene::kMainClear, 1.0f, 0);
     GameScene::DrawCloudScene(dc, cloud.get(), mainImage, back);
     mark();
     GameScene::BlurMain(dc, blur0, blur1, mainImage);
     mark();
-    GameScene::DrawBoardPass(dc, back, shadow0, glare0);
+    GameScene::DrawObjects(dc, back, shadow0, glare0);
     mark();
-    GameScene::DrawBarPass(dc, back, shadow0, glare0);
+    GameScene::BlurLayers(dc, glare0, glare1, nullptr, nullptr);
     mark();
-    GameScene::DrawEffectPass(dc, back, shadow0);
-    mark();
-    GameScene::ComposeGlare(dc, back, glare0, glare1);
-    mark();
-    GameScene::ComposeShadow(dc, back, shadow0, shadow1);
+    GameScene::BlurLayers(dc, nullptr, nullptr, shadow0, shadow1);
+    GameScene::ComposeLayers(dc, back, glare0, glare1, shadow0, shadow1);
     mark();
     device->Present();
     mark();
-    for (int i = 0; i < kCount; ++i) cpu[i] += used[i + 1] - used[i];
-    frames.push_back(Ms(wall[kCount] - wall[0]));
+    for (int i = 0; i < kCount; ++i) {
+      cpu[i] += used[i + 1] - used[i];
+      passSwitches[i] = switched[i + 1] - switched[i];
+    }
     noClouds.push_back(Ms(wall[kCount] - wall[kClouds + 1]));
-    draws = device->Statistics().drawCalls;
-    switches = device->Statistics().targetSwitches;
   }
   double total = 0;
   for (double s : cpu) total += s;
@@ -133,14 +144,17 @@ void BM_GamePicture(benchmark::State& state) {
   state.counters["p95_ms"] = Percentile(frames, 0.95);
   state.counters["no_clouds_ms"] = Percentile(noClouds, 0.5);
   state.counters["cpu_ms_all"] = total / static_cast<double>(std::max<size_t>(1, frames.size()));
-  for (int i = 0; i < kCount; ++i) state.counters[std::string(kNames[i]) + "_%"] = 100 * cpu[i] / total;
+  for (int i = 0; i < kCount; ++i) {
+    state.counters[std::string(kNames[i]) + "_%"] = 100 * cpu[i] / total;
+    state.counters[std::string(kNames[i]) + "_switches"] = static_cast<double>(passSwitches[i]);
+  }
   state.counters["draws/frame"] = static_cast<double>(draws);
   state.counters["target_switches/frame"] = static_cast<double>(switches);
   const char* threads = std::getenv("LP_NUM_THREADS");
   state.SetLabel(std::string("threads ") + (threads != nullptr ? threads : "default"));
   GameScene::ReleaseResources(&p.update_, &cloud);
 }
-BENCHMARK(BM_GamePicture)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_GamePicture)->Unit(benchmark::kMillisecond)->Iterations(240);
 
 }  // namespace
 

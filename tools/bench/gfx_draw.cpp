@@ -176,3 +176,54 @@ void BM_SmallEffectDraw(benchmark::State& state) {
 BENCHMARK(BM_SmallEffectDraw)->ArgName("two_textures")->Arg(0)->Arg(1)->Arg(2)->UseManualTime();
 
 }  // namespace
+
+namespace {
+
+// What a round trip to another render target costs the renderer: a small draw into a 128 x 128
+// image, then one into the 1280 x 720 plane, 50 times per iteration, finished on the renderer.
+// The rasteriser flushes its work whenever the target changes, so this is mostly the price of
+// one flush of each target. way:1 clears the small image as a render target instead of drawing
+// into it, way:2 clears it with Device::ClearTexture, which leaves the render target alone.
+// Counter ms_per_round_trip; run with LP_NUM_THREADS=1 and 8 to compare.
+void BM_TargetRoundTrip(benchmark::State& state) {
+  Bench b;
+  if (!b.device) {
+    state.SkipWithError("no device");
+    return;
+  }
+  auto big = b.device->CreateTexture(1280, 720, gfx::Format::Rgba8);
+  auto small = b.device->CreateTexture(128, 128, gfx::Format::Rgba8);
+  if (!big || !small) {
+    state.SkipWithError("no targets");
+    return;
+  }
+  b.device->SetRenderState(gfx::RenderState::ZEnable, 0);
+  gfx::VertexPositionColourTex q[4] = {{0.1f, -0.1f, 0, 0x80FFFFFF, 1, 1}, {-0.1f, -0.1f, 0, 0x80FFFFFF, 0, 1},
+                                       {-0.1f, 0.1f, 0, 0x80FFFFFF, 0, 0}, {0.1f, 0.1f, 0, 0x80FFFFFF, 1, 0}};
+  constexpr int kTrips = 50;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kTrips; ++i) {
+      if (state.range(0) == 2) {
+        b.device->ClearTexture(*small, 0);
+      } else {
+        b.device->SetRenderTarget(small->GetSurface());
+        if (state.range(0) == 1)
+          b.device->Clear(gfx::ClearTarget, 0, 1.0f, 0);
+        else
+          b.device->DrawFromMemory(gfx::PrimitiveType::TriangleFan, 2, q, gfx::VertexFormat::PositionColourTex);
+      }
+      b.device->SetRenderTarget(big->GetSurface());
+      b.device->DrawFromMemory(gfx::PrimitiveType::TriangleFan, 2, q, gfx::VertexFormat::PositionColourTex);
+    }
+    glFinish();
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += t;
+    state.SetIterationTime(t);
+  }
+  state.counters["ms_per_round_trip"] = seconds * 1e3 / (static_cast<double>(state.iterations()) * kTrips);
+}
+BENCHMARK(BM_TargetRoundTrip)->ArgName("way")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -78,57 +78,130 @@ gfx::Matrix CGame_PatternedSphere::FitMatrix(const gfx::Matrix& view, const gfx:
   return gfx::Translation(-(x3 + x4) / 2, -(y1 + y2) / 2, 0) * gfx::Scaling(fx, fy, 1);
 }
 
-void CGame_PatternedSphere::DrawPasses(const CDrawContext* ctx, unsigned frontPass, float power) {
+namespace {
+
+// Raised by every filling of the cells: a bead's cell holds its far half only when it was drawn
+// in the latest filling.
+std::uint64_t g_backGeneration = 0;
+
+// What the bead's passes read and draw with; `ok` false when anything is missing.
+struct BeadTools {
+  Vantor::CModel* model = nullptr;
+  Vantor::CEffect* effect = nullptr;
+  Vantor::CImage* main = nullptr;
+  Vantor::CImage* back = nullptr;
+  gfx::Texture* pattern = nullptr;
+  bool ok = false;
+};
+
+BeadTools FindTools(const CDrawContext* ctx) {
+  BeadTools t;
   if (ctx == nullptr || ctx->device == nullptr || ctx->modelManager == nullptr || ctx->effectManager == nullptr ||
       ctx->imageManager == nullptr)
-    return;
-  Vantor::CModel* model = ctx->modelManager->GetModel("patterned_sphere");
-  Vantor::CEffect* effect = ctx->effectManager->GetEffect(kEffectName);
-  Vantor::CImage* main = ctx->imageManager->GetImage("Main");
-  Vantor::CImage* back = ctx->imageManager->GetImage("cube_back");
-  if (model == nullptr || effect == nullptr || main == nullptr || main->GetTexture() == nullptr || back == nullptr ||
-      back->GetTexture() == nullptr)
-    return;
-  gfx::Device& device = *ctx->device;
-  gfx::Texture* pattern = nullptr;
-  if (!model->GetTextures().empty() && model->GetTextures()[0] != nullptr) pattern = model->GetTextures()[0]->GetTexture();
+    return t;
+  t.model = ctx->modelManager->GetModel("patterned_sphere");
+  t.effect = ctx->effectManager->GetEffect(kEffectName);
+  t.main = ctx->imageManager->GetImage("Main");
+  t.back = ctx->imageManager->GetImage("cube_back");
+  t.ok = t.model != nullptr && t.effect != nullptr && t.main != nullptr && t.main->GetTexture() != nullptr &&
+         t.back != nullptr && t.back->GetTexture() != nullptr &&
+         t.back->GetWidth() >= CGame_PatternedSphere::kBackWidth &&
+         t.back->GetHeight() >= CGame_PatternedSphere::kBackHeight;
+  if (t.ok && !t.model->GetTextures().empty() && t.model->GetTextures()[0] != nullptr)
+    t.pattern = t.model->GetTextures()[0]->GetTexture();
+  return t;
+}
 
-  back->Clear(0);
+int CellColumn(int cell) { return cell % CGame_PatternedSphere::kBackColumns; }
+int CellRow(int cell) { return cell / CGame_PatternedSphere::kBackColumns; }
+
+// The cell's place in "cube_back" as the front pass reads it: texture coordinates of the cell
+// = (x, y) x cell coordinates + (z, w).
+gfx::Vec4 CellPlace(const Vantor::CImage* back, int cell) {
+  const float w = static_cast<float>(back->GetWidth()), h = static_cast<float>(back->GetHeight());
+  constexpr float size = CGame_PatternedSphere::kBackCellSize;
+  return {size / w, size / h, CellColumn(cell) * size / w, CellRow(cell) * size / h};
+}
+
+}  // namespace
+
+void CGame_PatternedSphere::BeginBackHalves() { ++g_backGeneration; }
+
+void CGame_PatternedSphere::DrawBackHalf(const CDrawContext* ctx, int cell) {
+  const BeadTools tools = FindTools(ctx);
+  backCell_ = -1;
+  if (!tools.ok) return;
+  gfx::Device& device = *ctx->device;
   const spheredraw::Matrices m = spheredraw::Make(World(), ctx);
   const gfx::Matrix wvpm = m.wvp * FitMatrix(m.view, spheredraw::ProjectionOf(ctx));
-  const auto common = [&](gfx::Effect& fx) {
+
+  // The far half, seen from the inside, into the cell: the fitted picture of the whole bead
+  // there, as if the cell were the whole target.
+  const std::uint32_t stencil = device.GetRenderState(gfx::RenderState::StencilEnable);
+  const std::shared_ptr<gfx::Surface> target = device.GetRenderTarget();
+  const gfx::Viewport viewport = device.GetViewport();
+  device.SetRenderState(gfx::RenderState::StencilEnable, 0);
+  device.SetRenderState(gfx::RenderState::CullMode, gfx::CullClockwise);
+  device.SetRenderTarget(tools.back->GetSurface());
+  device.SetViewport({CellColumn(cell) * kBackCellSize, CellRow(cell) * kBackCellSize, kBackCellSize, kBackCellSize,
+                      0.0f, 1.0f});
+  device.Clear(gfx::ClearTarget, 0, 1.0f, 0);
+  DrawModelThroughEffect(tools.model, tools.effect, kBackPass, [&](gfx::Effect& fx) {
+    fx.SetMatrix("g_mWVP", wvpm);
     fx.SetMatrix("g_mWV", m.wv);
     fx.SetMatrix("g_mV", m.view);
     fx.SetMatrix("g_mWIT", m.wit);
     fx.SetMatrix("g_mWVIT", m.wvit);
-    fx.SetTexture("g_SrcTex", main->GetTexture());
-    fx.SetTexture("g_PatternTex", pattern);
-    fx.SetVector("g_vColor", {1, 1, 1, 1});
+    fx.SetTexture("g_PatternTex", tools.pattern);
     fx.SetInt("g_usePatternColor", 1);
     fx.SetVector("g_vPatternColor", PatternColour());
-  };
-
-  // The far half, seen from the inside, into "cube_back".
-  const std::uint32_t stencil = device.GetRenderState(gfx::RenderState::StencilEnable);
-  device.SetRenderState(gfx::RenderState::StencilEnable, 0);
-  device.SetRenderState(gfx::RenderState::CullMode, gfx::CullClockwise);
-  const std::shared_ptr<gfx::Surface> target = device.GetRenderTarget();
-  device.SetRenderTarget(back->GetSurface());
-  DrawModelThroughEffect(model, effect, kBackPass, [&](gfx::Effect& fx) {
-    fx.SetMatrix("g_mWVP", wvpm);
-    common(fx);
   });
   if (target) device.SetRenderTarget(target);
+  device.SetViewport(viewport);
+  device.SetRenderState(gfx::RenderState::CullMode, gfx::CullCounterClockwise);
+  device.SetRenderState(gfx::RenderState::StencilEnable, stencil);
+  backCell_ = cell;
+  backGeneration_ = g_backGeneration;
+  backWvpm_ = wvpm;
+  backWv_ = m.wv;
+  backColour_ = colour_;
+}
+
+void CGame_PatternedSphere::DrawPasses(const CDrawContext* ctx, unsigned frontPass, float power) {
+  const BeadTools tools = FindTools(ctx);
+  if (!tools.ok) return;
+  gfx::Device& device = *ctx->device;
+  const spheredraw::Matrices m = spheredraw::Make(World(), ctx);
+  const gfx::Matrix wvpm = m.wvp * FitMatrix(m.view, spheredraw::ProjectionOf(ctx));
+  const bool filled = backCell_ >= 0 && backGeneration_ == g_backGeneration && backColour_ == colour_ &&
+                      backWvpm_ == wvpm && backWv_ == m.wv;
+  if (!filled) {
+    DrawBackHalf(ctx, kBackCells);  // the spare cell, read at once
+    backCell_ = -1;
+  }
+  const int cell = filled ? backCell_ : kBackCells;
+
+  const std::uint32_t stencil = device.GetRenderState(gfx::RenderState::StencilEnable);
+  device.SetRenderState(gfx::RenderState::StencilEnable, 0);
   device.SetRenderState(gfx::RenderState::CullMode, gfx::CullCounterClockwise);
   device.SetRenderState(gfx::RenderState::ZEnable, 0);
   device.SetRenderState(gfx::RenderState::ZWriteEnable, 0);
   device.SetRenderState(gfx::RenderState::Lighting, 0);
 
   // The near half over the glass, the far half showing through it.
-  DrawModelThroughEffect(model, effect, frontPass, [&](gfx::Effect& fx) {
+  DrawModelThroughEffect(tools.model, tools.effect, frontPass, [&](gfx::Effect& fx) {
     fx.SetMatrix("g_mWVP", m.wvp);
-    common(fx);
-    fx.SetTexture("g_BackTex", back->GetTexture());
+    fx.SetMatrix("g_mWV", m.wv);
+    fx.SetMatrix("g_mV", m.view);
+    fx.SetMatrix("g_mWIT", m.wit);
+    fx.SetMatrix("g_mWVIT", m.wvit);
+    fx.SetTexture("g_SrcTex", tools.main->GetTexture());
+    fx.SetTexture("g_PatternTex", tools.pattern);
+    fx.SetVector("g_vColor", {1, 1, 1, 1});
+    fx.SetInt("g_usePatternColor", 1);
+    fx.SetVector("g_vPatternColor", PatternColour());
+    fx.SetTexture("g_BackTex", tools.back->GetTexture());
+    fx.SetVector("g_vBackCell", CellPlace(tools.back, cell));
     fx.SetMatrix("g_mWVPM", wvpm);
     fx.SetFloat("g_power", power);
   });

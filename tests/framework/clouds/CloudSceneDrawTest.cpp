@@ -119,7 +119,7 @@ protected:
     water = static_cast<CWater*>(tasks->FindTask(CloudTask::kWater));
     ASSERT_NE(water, nullptr);
   }
-  std::vector<float> Heights() { return device->ReadPixelsFloat(*images->GetImage("clouds_height")->GetSurface()); }
+  std::vector<float> Heights() { return device->ReadPixelsFloat(*water->HeightField(cloud->Frame())->GetSurface()); }
   static float MaxAbsHeight(const std::vector<float>& rgba) {
     float m = 0;
     for (size_t i = 0; i < rgba.size(); i += 4) m = std::max(m, std::fabs(rgba[i]));
@@ -140,7 +140,7 @@ TEST_F(WaterDraw, TheFirstFrameClearsRunsTheWarmUpAndEveryPassWritesAlphaOne) {
     ASSERT_EQ(h[i], 0.0f) << "still water without drops";
     ASSERT_EQ(h[i + 3], 1.0f) << "alpha";
   }
-  const auto n = device->ReadPixelsFloat(*images->GetImage("clouds_normal")->GetSurface());
+  const auto n = device->ReadPixelsFloat(*water->NormalMap(cloud->Frame())->GetSurface());
   for (size_t i = 0; i < n.size(); i += 4) {
     ASSERT_NEAR(n[i + 1], 1.0f, 1e-3) << "flat water points up";
     ASSERT_EQ(n[i + 3], 1.0f);

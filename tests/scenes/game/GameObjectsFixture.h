@@ -23,6 +23,7 @@
 #include "framework/util/CMeshFont.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/ImageFile.h"
+#include "scenes/game/board/CGame_PatternedSphere.h"
 #include "support/GlContext.h"
 #include "support/Pixels.h"
 
@@ -47,8 +48,9 @@ protected:
     images_->CreateBackBuffer("BackBuffer");
     images_->CreatePlane(width_, height_, "Main", false);
     for (const auto& [name, size] : {std::pair{"blur_0", 256}, {"blur_1", 256}, {"glare_0", 256}, {"glare_1", 256},
-                                     {"cube_back", 128}, {"glare_half", 128}, {"glare_quarter", 64}})
+                                     {"glare_half", 128}, {"glare_quarter", 64}})
       images_->CreatePlane(size, size, name, false);
+    images_->CreatePlane(CGame_PatternedSphere::kBackWidth, CGame_PatternedSphere::kBackHeight, "cube_back", false);
     for (const char* name : {"hibiscus_illust_border2", "sunflower_illust_border2", "cloud_parts_01", "cloud_parts_02"})
       images_->CreateFromFile(std::string("images\\") + name + ".png", name);
     for (const auto& [file, name] :

@@ -22,7 +22,7 @@ const Rgba kBackground{0, 64, 0, 255};  // "Main" as cleared, copied onto the ba
 
 int Distance(const Rgba& a, const Rgba& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
-TEST(GamePasses, RolesAreCalledPassByPassAndTypeByType) {
+TEST(GamePasses, RolesAreCalledImageByImageAndTypeByType) {
   ASSERT_TRUE(kSingleRasteriser);
   GamePicture p(320, 240, 0);
   ASSERT_TRUE(p.Ok());
@@ -39,12 +39,12 @@ TEST(GamePasses, RolesAreCalledPassByPassAndTypeByType) {
   std::string joined;
   for (const std::string& s : j) joined += s + " ";
   EXPECT_EQ(joined,
-            // board pass, back buffer: empties, patterned (and flash), plates, then the panels
-            "Draw:e1 Draw:e2 Draw:red Flash:red Draw:plate Draw:panel "
-            // shadow image, then glare image
-            "Shadow:panel Glare:e1 Glare:e2 Flash:red Glare:red Glare:plate "
-            // bar pass: bars, captions (marking), captions again (shadow), glare
-            "Draw:quit Caption:quit Caption:quit Glare:quit ");
+            // back buffer: empties, patterned (and flash), plates, panels; bars, captions (marking)
+            "Draw:e1 Draw:e2 Draw:red Flash:red Draw:plate Draw:panel Draw:quit Caption:quit "
+            // shadow image: panels, captions again
+            "Shadow:panel Caption:quit "
+            // glare image: empties, patterned (flash, glare), plates; bars
+            "Glare:e1 Glare:e2 Flash:red Glare:red Glare:plate Glare:quit ");
 }
 
 TEST(GamePasses, AFrameWithOnlyTheBackgroundShowsTheBackground) {
