@@ -47,9 +47,20 @@ void DrawPieces(const std::vector<ImageBox>& boxes, Vantor::CImage* onto, Vantor
   }
 }
 
-// The parameters of one blur pass, as DrawGaussianPass sets them.
+// The taps the effect's passes 0 and 1 read (its kTaps).
+constexpr int kTapsRead = 5;
+
+// The parameters of one blur pass, as DrawGaussianPass sets them (rounds > 1: the combined taps
+// of passes 2 and 3 as well).
 void SetGaussianParameters(gfx::Effect* effect, bool lockAlpha, float alpha, bool lockColor, const gfx::Vec4* colour,
-                           Vantor::CImage* source, int dispersion) {
+                           Vantor::CImage* source, int dispersion, int rounds = 1) {
+  if (rounds > 1) {
+    const GaussianTaps taps = CombinedGaussianTaps(dispersion, rounds);
+    effect->SetFloat("g_centre", taps.centre);
+    effect->SetInt("g_pairs", taps.pairs);
+    effect->SetFloatArray("g_pairOffset", taps.offset.data(), 16);
+    effect->SetFloatArray("g_pairWeight", taps.weight.data(), 16);
+  }
   const std::array<float, 8> weights = GaussianWeights(dispersion);
   const float width = static_cast<float>(source->GetWidth()), height = static_cast<float>(source->GetHeight());
   effect->SetFloat("g_MapWidth", width);
@@ -80,6 +91,42 @@ std::array<float, 8> GaussianWeights(int dispersion) {
   return w;
 }
 
+GaussianTaps CombinedGaussianTaps(int dispersion, int rounds) {
+  rounds = std::clamp(rounds, 1, 3);
+  // One pass as the effect reads it: tap i of either side is the mean of the texels 2i and
+  // 2i + 1 away, the kept taps scaled to one half a side.
+  const std::array<float, 8> w = GaussianWeights(dispersion);
+  float kept = 0.0f;
+  for (int i = 0; i < kTapsRead; ++i) kept += w[i];
+  const double scale = kept > 0.0f ? 0.5 / kept : 0.0;
+  constexpr int kReach = 2 * kTapsRead - 1;  // texels a pass reaches on either side
+  std::vector<double> one(2 * kReach + 1, 0.0);
+  for (int i = 0; i < kTapsRead; ++i)
+    for (int n : {2 * i, 2 * i + 1}) {
+      one[kReach + n] += 0.5 * w[i] * scale;
+      one[kReach - n] += 0.5 * w[i] * scale;
+    }
+  // The rounds' kernel: the pass convolved with itself.
+  std::vector<double> kernel = one;
+  for (int r = 1; r < rounds; ++r) {
+    std::vector<double> next(kernel.size() + one.size() - 1, 0.0);
+    for (size_t a = 0; a < kernel.size(); ++a)
+      for (size_t b = 0; b < one.size(); ++b) next[a + b] += kernel[a] * one[b];
+    kernel = std::move(next);
+  }
+  const int reach = static_cast<int>(kernel.size() / 2);
+  GaussianTaps taps;
+  taps.centre = static_cast<float>(kernel[reach]);
+  for (int n = 1; n <= reach && taps.pairs < 16; n += 2) {
+    const double a = kernel[reach + n], b = n + 1 <= reach ? kernel[reach + n + 1] : 0.0;
+    if (a + b <= 0.0) continue;
+    taps.offset[taps.pairs] = static_cast<float>(n + b / (a + b));
+    taps.weight[taps.pairs] = static_cast<float>(a + b);
+    ++taps.pairs;
+  }
+  return taps;
+}
+
 void DrawGaussianPass(gfx::Device* device, gfx::Effect* effect, unsigned pass, bool lockAlpha, float alpha,
                       bool lockColor, const gfx::Vec4* colour, Vantor::CImage* target, Vantor::CImage* source,
                       int dispersion) {
@@ -94,17 +141,33 @@ void DrawGaussianPass(gfx::Device* device, gfx::Effect* effect, unsigned pass, b
   effect->End();
 }
 
+void DrawGaussianRounds(gfx::Device* device, gfx::Effect* effect, unsigned pass, int rounds, bool lockAlpha,
+                        float alpha, bool lockColor, const gfx::Vec4* colour, Vantor::CImage* target,
+                        Vantor::CImage* source, int dispersion) {
+  if (target == nullptr) return;
+  DrawGaussianRoundsOver({{0, 0, target->GetWidth(), target->GetHeight()}}, 0, device, effect, pass, rounds, lockAlpha,
+                         alpha, lockColor, colour, target, source, dispersion);
+}
+
 void DrawGaussianPassOver(const std::vector<ImageBox>& boxes, gfx::Colour outside, gfx::Device* device,
                           gfx::Effect* effect, unsigned pass, bool lockAlpha, float alpha, bool lockColor,
                           const gfx::Vec4* colour, Vantor::CImage* target, Vantor::CImage* source, int dispersion) {
+  DrawGaussianRoundsOver(boxes, outside, device, effect, pass, 1, lockAlpha, alpha, lockColor, colour, target, source,
+                         dispersion);
+}
+
+void DrawGaussianRoundsOver(const std::vector<ImageBox>& boxes, gfx::Colour outside, gfx::Device* device,
+                            gfx::Effect* effect, unsigned pass, int rounds, bool lockAlpha, float alpha,
+                            bool lockColor, const gfx::Vec4* colour, Vantor::CImage* target,
+                            Vantor::CImage* source, int dispersion) {
   if (device == nullptr || effect == nullptr || target == nullptr || source == nullptr) return;
   device->SetRenderTarget(target->GetSurface());
   target->Clear(outside);
   if (boxes.empty()) return;
   effect->SetTechnique("TShader");
   effect->Begin(nullptr, 0);
-  effect->BeginPass(pass);
-  SetGaussianParameters(effect, lockAlpha, alpha, lockColor, colour, source, dispersion);
+  effect->BeginPass(rounds > 1 ? pass + 2 : pass);
+  SetGaussianParameters(effect, lockAlpha, alpha, lockColor, colour, source, dispersion, rounds);
   DrawPieces(boxes, target, source, 0.0f, 0.0f, kBlendAlpha);
   effect->EndPass();
   effect->End();

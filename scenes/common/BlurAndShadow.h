@@ -25,12 +25,30 @@ class CImage;
 // scaled so that they sum to one half (each weight serves one tap on either side).
 std::array<float, 8> GaussianWeights(int dispersion);
 
+// `rounds` blur passes of one dispersion along one axis (between images of one size) as the
+// taps of one pass: the centre texel's weight, and pairs of neighbouring texels on either side,
+// each pair read by one linear fetch `offset[i]` texels away and weighed `weight[i]`. Rounds
+// from 1 to 3; the software renderer finishes an image's work whenever the target changes, so
+// one pass with more taps is cheaper than passes one after another.
+struct GaussianTaps {
+  float centre = 1.0f;
+  int pairs = 0;
+  std::array<float, 16> offset{}, weight{};
+};
+GaussianTaps CombinedGaussianTaps(int dispersion, int rounds);
+
 // Clears the target to 0 and draws the source into it through the given pass of the blur
 // effect. With lockAlpha the output alpha is `alpha`, with lockColor the output colour is
 // *colour (its red, green and blue); otherwise both come from the blurred source.
 void DrawGaussianPass(gfx::Device* device, gfx::Effect* effect, unsigned pass, bool lockAlpha, float alpha,
                       bool lockColor, const gfx::Vec4* colour, Vantor::CImage* target, Vantor::CImage* source,
                       int dispersion);
+
+// As DrawGaussianPass, with `rounds` passes along the axis of `pass` done at once (see
+// DrawGaussianRoundsOver below for what the images must be).
+void DrawGaussianRounds(gfx::Device* device, gfx::Effect* effect, unsigned pass, int rounds, bool lockAlpha,
+                        float alpha, bool lockColor, const gfx::Vec4* colour, Vantor::CImage* target,
+                        Vantor::CImage* source, int dispersion);
 
 // Clears the target to 0 and draws the source into it through pass 0 of the shadow effect, which
 // colours it with shadowColour (red, green, blue, alpha, each 0..1).
@@ -49,6 +67,14 @@ struct ImageBox {
 void DrawGaussianPassOver(const std::vector<ImageBox>& boxes, gfx::Colour outside, gfx::Device* device,
                           gfx::Effect* effect, unsigned pass, bool lockAlpha, float alpha, bool lockColor,
                           const gfx::Vec4* colour, Vantor::CImage* target, Vantor::CImage* source, int dispersion);
+// As DrawGaussianPassOver, with `rounds` passes along the axis of `pass` (0: x, 1: y) done at
+// once through the effect's pass 2 or 3 (one round: the pass itself). Target and source must be
+// of one size, and every round but the first must see opaque alpha (a first round that locks
+// the alpha at 1 does), so that the rounds are plain convolutions.
+void DrawGaussianRoundsOver(const std::vector<ImageBox>& boxes, gfx::Colour outside, gfx::Device* device,
+                            gfx::Effect* effect, unsigned pass, int rounds, bool lockAlpha, float alpha,
+                            bool lockColor, const gfx::Vec4* colour, Vantor::CImage* target,
+                            Vantor::CImage* source, int dispersion);
 void DrawShadowMaskOver(const std::vector<ImageBox>& boxes, gfx::Device* device, gfx::Effect* effect,
                         const gfx::Vec4& shadowColour, Vantor::CImage* target, Vantor::CImage* source);
 // Draws the part of `source` that lies under each box of `onto` (source pixels scaled to the

@@ -115,10 +115,11 @@ constexpr int kBlurReach = 10;
 // One blur pass over the boxes. Every blur of the game starts with the alpha locked at 1, and
 // blending the later ones with that alpha keeps it: where the layer is empty a whole pass leaves
 // opaque black, which is what the rest of the target is cleared to.
+// `rounds` passes along the axis of `pass` at once (see DrawGaussianRoundsOver).
 void Blur(const CDrawContext* dc, gfx::Effect* gaussian, unsigned pass, bool lockAlpha, CImage* target,
-          CImage* source, int dispersion, const std::vector<ImageBox>& boxes) {
-  DrawGaussianPassOver(boxes, 0xFF000000u, dc->device, gaussian, pass, lockAlpha, 1.0f, false, nullptr, target,
-                       source, dispersion);
+          CImage* source, int dispersion, const std::vector<ImageBox>& boxes, int rounds = 1) {
+  DrawGaussianRoundsOver(boxes, 0xFF000000u, dc->device, gaussian, pass, rounds, lockAlpha, 1.0f, false, nullptr,
+                         target, source, dispersion);
 }
 
 // Boxes of a layer image (pixels of `from`) as pixels of `to` under the layer laid over the
@@ -160,17 +161,17 @@ void BlurMain(const CDrawContext* dc, CImage* blur0, CImage* blur1, CImage* main
   gfx::Effect* gaussian = FindEffect(dc, "Gaussian");
   if (gaussian == nullptr || blur0 == nullptr || blur1 == nullptr || main == nullptr) return;
   // Only the bars read "blur_0" (the picture behind them, bent a little): each pass blurs what
-  // the passes after it read there.
+  // the passes after it read there, which reach as far as the single passes they stand for.
+  // Three rounds along x and y: the first from "Main", the other two at once (a blur along x
+  // and one along y may trade places).
   const LayerArea read = BlurReadArea(dc);
   const auto boxes = [&](int passesAfter) {
     return read.InPixels(blur0->GetWidth(), blur0->GetHeight(), (passesAfter + 1) * kBlurReach + 1);
   };
   Blur(dc, gaussian, 0, true, blur1, main, kMainDispersion, boxes(5));
   Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion, boxes(4));
-  Blur(dc, gaussian, 0, true, blur1, blur0, kMainDispersion, boxes(3));
-  Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion, boxes(2));
-  Blur(dc, gaussian, 0, true, blur1, blur0, kMainDispersion, boxes(1));
-  Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion, boxes(0));
+  Blur(dc, gaussian, 0, true, blur1, blur0, kMainDispersion, boxes(2), 2);
+  Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion, boxes(0), 2);
 }
 
 namespace {
@@ -311,10 +312,9 @@ void BlurLayers(const CDrawContext* dc, CImage* glare0, CImage* glare1, CImage* 
   gfx::Effect* mask = FindEffect(dc, "Menu_Shadow");
   if (mask != nullptr && shadow0 != nullptr && shadow1 != nullptr) {
     const std::vector<ImageBox> boxes = ShadowBoxes(dc, shadow0);
-    Blur(dc, gaussian, 0, true, shadow1, shadow0, kShadowDispersion, boxes);
-    Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, boxes);
-    Blur(dc, gaussian, 0, false, shadow1, shadow0, kShadowDispersion, boxes);
-    Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, boxes);
+    // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
+    Blur(dc, gaussian, 0, true, shadow1, shadow0, kShadowDispersion, boxes, 2);
+    Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, boxes, 2);
     const gfx::Vec4 tint{kShadowTint[0], kShadowTint[1], kShadowTint[2], kShadowTint[3]};
     DrawShadowMaskOver(boxes, device, mask, tint, shadow1, shadow0);
   }

@@ -93,12 +93,11 @@ void BlurBackground(const CDrawContext* ctx, Vantor::CImage* main, Vantor::CImag
   Vantor::CEffect* gaussian = FindEffectOrReport(ctx->effectManager, kGaussianEffect);
   if (gaussian == nullptr || main == nullptr || blur0 == nullptr || blur1 == nullptr) return;
   gfx::Effect* fx = gaussian->GetEffect();
+  // Three rounds along x and y: the first from "Main", the other two at once.
   DrawGaussianPass(ctx->device, fx, 0, true, 1.0f, false, nullptr, blur0, main, 4);
-  for (int i = 0; i < 2; ++i) {
-    DrawGaussianPass(ctx->device, fx, 1, true, 1.0f, false, nullptr, blur1, blur0, 4);
-    DrawGaussianPass(ctx->device, fx, 0, true, 1.0f, false, nullptr, blur0, blur1, 4);
-  }
   DrawGaussianPass(ctx->device, fx, 1, true, 1.0f, false, nullptr, blur1, blur0, 4);
+  DrawGaussianRounds(ctx->device, fx, 0, 2, true, 1.0f, false, nullptr, blur0, blur1, 4);
+  DrawGaussianRounds(ctx->device, fx, 1, 2, true, 1.0f, false, nullptr, blur1, blur0, 4);
 }
 
 void ColourWrites(gfx::Device& device, bool on) {
@@ -221,10 +220,9 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* back) {
   }
   if (shadow0 == nullptr || shadow1 == nullptr || shadow == nullptr) return;
   const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
-  DrawGaussianPass(device, blur, 0, true, 1.0f, true, &white, shadow1, shadow0, 2);
-  DrawGaussianPass(device, blur, 1, false, 1.0f, false, nullptr, shadow0, shadow1, 2);
-  DrawGaussianPass(device, blur, 0, false, 1.0f, false, nullptr, shadow1, shadow0, 2);
-  DrawGaussianPass(device, blur, 1, false, 1.0f, false, nullptr, shadow0, shadow1, 2);
+  // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
+  DrawGaussianRounds(device, blur, 0, 2, true, 1.0f, true, &white, shadow1, shadow0, 2);
+  DrawGaussianRounds(device, blur, 1, 2, false, 1.0f, false, nullptr, shadow0, shadow1, 2);
   DrawShadowMask(device, shadow->GetEffect(), kShadowColour, shadow1, shadow0);
   StencilWhereZero(*device);
   device->SetRenderState(RenderState::AlphaTestEnable, 0);

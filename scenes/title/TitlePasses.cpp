@@ -223,10 +223,9 @@ bool BlurGlareAndGlow(gfx::Device* device, const ComposeEffects& effects, Vantor
   }
   if (shadow0 == nullptr || shadow1 == nullptr || effects.shadow == nullptr) return false;
   const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
-  DrawGaussianPass(device, effects.blur, 0, true, 1.0f, true, &white, shadow1, shadow0, kGlowDispersion);
-  DrawGaussianPass(device, effects.blur, 1, false, 1.0f, false, &white, shadow0, shadow1, kGlowDispersion);
-  DrawGaussianPass(device, effects.blur, 0, false, 1.0f, false, &white, shadow1, shadow0, kGlowDispersion);
-  DrawGaussianPass(device, effects.blur, 1, false, 1.0f, false, &white, shadow0, shadow1, kGlowDispersion);
+  // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
+  DrawGaussianRounds(device, effects.blur, 0, 2, true, 1.0f, true, &white, shadow1, shadow0, kGlowDispersion);
+  DrawGaussianRounds(device, effects.blur, 1, 2, false, 1.0f, false, &white, shadow0, shadow1, kGlowDispersion);
   DrawShadowMask(device, effects.shadow, kGlowColour, shadow1, shadow0);
   return true;
 }

@@ -178,6 +178,57 @@ TEST_F(BlurAndShadowTest, BlurringOverABoxGivesTheWholeBlursPixels) {
   expectClose(Pixels(boxOnto).Data(), Pixels(wholeOnto).Data());
 }
 
+// Two or three rounds along one axis drawn at once give what the single passes one after another
+// give (float images, so no rounding between the passes): along x and y, with the first round
+// locking the alpha and a picture with detail at every scale.
+TEST_F(BlurAndShadowTest, RoundsAtOnceEqualThePassesOneAfterAnother) {
+  constexpr int kSize = 96;
+  auto source = FileImage(kSize, kSize, [](int x, int y) {
+    const int v = (x * 37 + y * 11) % 97 + ((x / 9 + y / 13) % 2) * 120 + (x == 48 && y == 40 ? 30 : 0);
+    return Rgba{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(255 - v), 60, 255};
+  });
+  const std::vector<ImageBox> whole{{0, 0, kSize, kSize}};
+  CImage p0(kSize, kSize, "p0", true), p1(kSize, kSize, "p1", true), once(kSize, kSize, "once", true);
+  for (unsigned axis : {0u, 1u})
+    for (int rounds : {2, 3})
+      for (int dispersion : {2, 4}) {
+        CImage* from = source.get();
+        CImage* into = &p0;
+        for (int r = 0; r < rounds; ++r) {
+          DrawGaussianPassOver(whole, 0xFF000000, device_.get(), gaussian_->GetEffect(), axis, r == 0, 1.0f, false,
+                               nullptr, into, from, dispersion);
+          from = into;
+          into = into == &p0 ? &p1 : &p0;
+        }
+        DrawGaussianRoundsOver(whole, 0xFF000000, device_.get(), gaussian_->GetEffect(), axis, rounds, true, 1.0f,
+                               false, nullptr, &once, source.get(), dispersion);
+        const std::vector<float> want = Red(*from), got = Red(once);
+        // Away from the edges, where the single passes clamp at every pass and the rounds once.
+        const int margin = 9 * rounds;
+        float worst = 0.0f;
+        for (int y = 0; y < kSize; ++y)
+          for (int x = 0; x < kSize; ++x) {
+            const int along = axis == 0 ? x : y;
+            if (along < margin || along >= kSize - margin) continue;
+            const size_t i = static_cast<size_t>(y) * kSize + x;
+            worst = std::max(worst, std::fabs(got[i] - want[i]));
+          }
+        // Within an 8-bit level: the renderer's linear fetches weigh the texels in 1/256 steps.
+        EXPECT_LT(worst, 1.0f / 255) << "axis " << axis << " rounds " << rounds << " dispersion " << dispersion;
+      }
+}
+
+TEST(CombinedGaussianTaps, KeepTheEnergyAndReachAsFarAsTheRounds) {
+  for (int rounds : {1, 2, 3}) {
+    const GaussianTaps t = CombinedGaussianTaps(4, rounds);
+    float sum = t.centre;
+    for (int i = 0; i < t.pairs; ++i) sum += 2.0f * t.weight[i];
+    EXPECT_NEAR(sum, 1.0f, 1e-5f) << rounds;
+    ASSERT_GT(t.pairs, 0);
+    EXPECT_NEAR(t.offset[t.pairs - 1], 9.0f * rounds, 1.0f) << "a pass reaches nine texels";
+  }
+}
+
 TEST_F(BlurAndShadowTest, NullArgumentsDrawNothing) {
   CImage target(16, 16, "target", false);
   target.Clear(0xFF102030);
