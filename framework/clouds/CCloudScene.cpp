@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/graphics/CEffect.h"
 #include "engine/graphics/CEffectManager.h"
+#include "engine/graphics/CImage.h"
 #include "engine/graphics/CImageManager.h"
 #include "engine/graphics/CModelManager.h"
 #include "engine/task/CTaskManager.h"
@@ -203,6 +205,8 @@ void CCloudScene::DrawParticlesSorted(CTaskManager* tasks, const gfx::Matrix& vi
     ctx->device->SetRenderState(RenderState::ZWriteEnable, 0);
   }
   drawOrder_.clear();
+  puffs_.clear();
+  batchingPuffs_ = true;
   while (!heap_.empty()) {
     std::pop_heap(heap_.begin(), heap_.end());
     Vantor::Task::ITask* t = heap_.back().task;
@@ -210,6 +214,75 @@ void CCloudScene::DrawParticlesSorted(CTaskManager* tasks, const gfx::Matrix& vi
     drawOrder_.push_back(t);
     t->Draw(ctx);
   }
+  batchingPuffs_ = false;
+  DrawPuffs(ctx);
+}
+
+void CCloudScene::AddPuff(const CDrawContext* ctx, const gfx::VertexPositionColourTex (&corners)[4], int variant) {
+  // The image travels in the texture coordinate: u from 2 on reads the second image.
+  const float u = variant == 1 ? 2.0f : 0.0f;
+  for (int i : {0, 1, 2, 0, 2, 3}) {
+    gfx::VertexPositionColourTex v = corners[i];
+    v.u += u;
+    puffs_.push_back(v);
+  }
+  if (!batchingPuffs_) DrawPuffs(ctx);
+}
+
+void CCloudScene::DrawPuffs(const CDrawContext* ctx) {
+  const std::size_t count = puffs_.size() / 6;
+  if (count == 0 || ctx == nullptr || ctx->view == nullptr || ctx->projection == nullptr) {
+    puffs_.clear();
+    return;
+  }
+  gfx::Device* device = frame_.device;
+  if (device == nullptr || frame_.particleEffect == nullptr || (frame_.puff1 == nullptr && frame_.puff2 == nullptr)) {
+    puffs_.clear();
+    return;
+  }
+  gfx::Effect* effect = frame_.particleEffect->GetEffect();
+  device->SetRenderState(RenderState::Lighting, 0);
+  device->SetRenderState(RenderState::ZEnable, 1);
+  device->SetRenderState(RenderState::ZWriteEnable, 0);
+  device->SetRenderState(RenderState::StencilEnable, 0);
+  device->SetRenderState(RenderState::AlphaTestEnable, 0);
+  device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+  device->SetRenderState(RenderState::SrcBlend, gfx::BlendSrcAlpha);
+  device->SetRenderState(RenderState::DestBlend, gfx::BlendInvSrcAlpha);
+  device->SetRenderState(RenderState::FogEnable, 1);
+  device->SetRenderState(RenderState::FogVertexMode, 3);  // linear
+  device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::FilterLinear);
+  device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::FilterLinear);
+  // Both images stay on their units (a missing one is stood in for by the other).
+  Vantor::CImage* first = frame_.puff1 != nullptr ? frame_.puff1 : frame_.puff2;
+  Vantor::CImage* second = frame_.puff2 != nullptr ? frame_.puff2 : frame_.puff1;
+  device->SetTexture(0, first->GetTexture());
+  if (effect->SetTechnique("TShader")) {
+    const CCloudParams& params = *params_;
+    unsigned passes = 0;
+    effect->Begin(&passes, 0);
+    effect->BeginPass(0);
+    effect->SetMatrix("mWVP", *ctx->view * *ctx->projection);
+    effect->SetMatrix("mWV", *ctx->view);
+    effect->SetFloat("g_FogNear", static_cast<float>(params.particleFogNear));
+    effect->SetFloat("g_FogFar", static_cast<float>(params.particleFogFar));
+    effect->SetVector("g_FogCol", {static_cast<float>(params.particleFogColour[0]),
+                                   static_cast<float>(params.particleFogColour[1]),
+                                   static_cast<float>(params.particleFogColour[2]), 1.0f});
+    effect->SetTexture("SrcTex", first->GetTexture());
+    effect->SetTexture("SrcTex2", second->GetTexture());
+    device->SetStageState(0, gfx::StageState::ColourOp, gfx::OpModulate);
+    device->SetStageState(0, gfx::StageState::ColourArg1, gfx::ArgDiffuse);
+    device->SetStageState(0, gfx::StageState::ColourArg2, gfx::ArgTexture);
+    effect->CommitChanges();
+    device->DrawFromMemory(gfx::PrimitiveType::TriangleList, static_cast<int>(2 * count), puffs_.data(),
+                           gfx::VertexFormat::PositionColourTex);
+    effect->EndPass();
+    effect->End();
+  }
+  device->SetRenderState(RenderState::FogEnable, 0);
+  device->SetRenderState(RenderState::FogVertexMode, 3);
+  puffs_.clear();
 }
 
 void CCloudScene::DrawEnvironment(const CDrawContext* ctx) {

@@ -105,13 +105,18 @@ public:
   // The puffs of the last pass in the order drawn (tests).
   const std::vector<Vantor::Task::ITask*>& LastDrawOrder() const { return drawOrder_; }
 
-  // The puffs of `tasks` sorted by depth under `view` and drawn farthest first.
+  // The puffs of `tasks` sorted by depth under `view` and drawn farthest first, all in one draw
+  // of the device (each puff's Draw adds it to the batch, which is drawn at the end).
   void DrawParticlesSorted(CTaskManager* tasks, const gfx::Matrix& view, CDrawContext* ctx);
+  // A puff's billboard, corners in world space in fan order, and its image (1 the second): in a
+  // sorted pass it joins the pass's batch, otherwise it is drawn at once. ctx as for Draw.
+  void AddPuff(const CDrawContext* ctx, const gfx::VertexPositionColourTex (&corners)[4], int variant);
 
 private:
   void ResolveFrame(const CDrawContext* ctx);
   void DrawEnvironment(const CDrawContext* ctx);
   void SetParticleMembers(int shade, int fogColour, int fogFar, int fogNear);
+  void DrawPuffs(const CDrawContext* ctx);
   template <class T, class Lookup, class Usable>
   T* Find(const std::string& name, Lookup lookup, Usable usable);
 
@@ -126,4 +131,7 @@ private:
   std::set<std::string> missing_;  // names reported once and no longer looked up
   std::vector<CDepthSortEntry> heap_;
   std::vector<Vantor::Task::ITask*> drawOrder_;
+  // The puffs of the pass, two triangles each, back to front.
+  std::vector<gfx::VertexPositionColourTex> puffs_;
+  bool batchingPuffs_ = false;
 };
