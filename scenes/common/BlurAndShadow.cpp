@@ -47,8 +47,20 @@ void DrawPieces(const std::vector<ImageBox>& boxes, Vantor::CImage* onto, Vantor
   }
 }
 
-// The taps the effect's passes 0 and 1 read (its kTaps).
-constexpr int kTapsRead = 5;
+// Taps are read up to the fifth; of those, the ones whose weight together stays under half an
+// 8-bit level are left out.
+constexpr int kMostTaps = 5;
+constexpr double kUnseen = 1.0 / 512;
+
+int TapsRead(const std::array<float, 8>& w) {
+  double kept = 0.0;
+  for (int i = 0; i < kMostTaps; ++i) kept += w[i];
+  if (kept <= 0.0) return kMostTaps;
+  int taps = kMostTaps;
+  double tail = 0.0;  // both sides, as a share of the kept taps' whole
+  while (taps > 1 && tail + w[taps - 1] / kept < kUnseen) tail += w[--taps] / kept;
+  return taps;
+}
 
 // The parameters of one blur pass, as DrawGaussianPass sets them (rounds > 1: the combined taps
 // of passes 2 and 3 as well).
@@ -71,6 +83,7 @@ void SetGaussianParameters(gfx::Effect* effect, bool lockAlpha, float alpha, boo
   effect->SetBool("g_lockColor", lockColor);
   if (lockColor && colour != nullptr) effect->SetVector("g_color", *colour);
   effect->SetFloatArray("g_weight", weights.data(), 8);
+  effect->SetInt("g_taps", TapsRead(weights));
   effect->SetVector("g_offsetX", {16.0f / width, 0, 0, 0});
   effect->SetVector("g_offsetY", {0, 16.0f / height, 0, 0});
   effect->CommitChanges();
@@ -96,12 +109,13 @@ GaussianTaps CombinedGaussianTaps(int dispersion, int rounds) {
   // One pass as the effect reads it: tap i of either side is the mean of the texels 2i and
   // 2i + 1 away, the kept taps scaled to one half a side.
   const std::array<float, 8> w = GaussianWeights(dispersion);
+  const int read = TapsRead(w);
   float kept = 0.0f;
-  for (int i = 0; i < kTapsRead; ++i) kept += w[i];
+  for (int i = 0; i < read; ++i) kept += w[i];
   const double scale = kept > 0.0f ? 0.5 / kept : 0.0;
-  constexpr int kReach = 2 * kTapsRead - 1;  // texels a pass reaches on either side
+  const int kReach = 2 * read - 1;  // texels a pass reaches on either side
   std::vector<double> one(2 * kReach + 1, 0.0);
-  for (int i = 0; i < kTapsRead; ++i)
+  for (int i = 0; i < read; ++i)
     for (int n : {2 * i, 2 * i + 1}) {
       one[kReach + n] += 0.5 * w[i] * scale;
       one[kReach - n] += 0.5 * w[i] * scale;
@@ -124,6 +138,14 @@ GaussianTaps CombinedGaussianTaps(int dispersion, int rounds) {
     taps.weight[taps.pairs] = static_cast<float>(a + b);
     ++taps.pairs;
   }
+  // The outer pairs that together stay under half an 8-bit level are left out, the rest scaled
+  // back up to the whole.
+  double tail = 0.0;
+  while (taps.pairs > 1 && tail + 2.0 * taps.weight[taps.pairs - 1] < kUnseen)
+    tail += 2.0 * taps.weight[--taps.pairs];
+  const double keep = 1.0 / (1.0 - tail);
+  taps.centre = static_cast<float>(taps.centre * keep);
+  for (int i = 0; i < taps.pairs; ++i) taps.weight[i] = static_cast<float>(taps.weight[i] * keep);
   return taps;
 }
 

@@ -3,7 +3,8 @@
 // shadow, once the camera has arrived; with the cursor over the first bar (its glare drawn too)
 // and away from the bars. Reports the median and the 95th percentile of the frame time
 // (update, drawing and present, finished on the renderer) and the processor time per frame,
-// with 1 and 8 renderer threads (PELLORY_BENCH_THREADS chooses others).
+// with 1 and 8 renderer threads (PELLORY_BENCH_THREADS chooses others), and the draws and
+// render-target switches of a frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -48,7 +49,15 @@ void MenuFrame(benchmark::State& state, int x, int y) {
   }
   h.MouseMove(x, y);
   h.Tick(40);  // a hovered bar's flare has settled
-  benchsupport::MeasureFrames(state, [&h] { h.Tick(1); });
+  gfx::Device* device = h.Device();
+  benchsupport::MeasureFrames(state, [&h, device] {
+    if (device != nullptr) device->ResetStatistics();
+    h.Tick(1);
+  });
+  if (device != nullptr) {
+    state.counters["draws/frame"] = static_cast<double>(device->Statistics().drawCalls);
+    state.counters["target_switches/frame"] = static_cast<double>(device->Statistics().targetSwitches);
+  }
 }
 
 // Over the first bar ("1 Player", a little above the middle): its glare is part of the frame.

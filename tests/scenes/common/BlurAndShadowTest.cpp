@@ -218,15 +218,23 @@ TEST_F(BlurAndShadowTest, RoundsAtOnceEqualThePassesOneAfterAnother) {
       }
 }
 
-TEST(CombinedGaussianTaps, KeepTheEnergyAndReachAsFarAsTheRounds) {
-  for (int rounds : {1, 2, 3}) {
-    const GaussianTaps t = CombinedGaussianTaps(4, rounds);
-    float sum = t.centre;
-    for (int i = 0; i < t.pairs; ++i) sum += 2.0f * t.weight[i];
-    EXPECT_NEAR(sum, 1.0f, 1e-5f) << rounds;
-    ASSERT_GT(t.pairs, 0);
-    EXPECT_NEAR(t.offset[t.pairs - 1], 9.0f * rounds, 1.0f) << "a pass reaches nine texels";
-  }
+// The combined taps keep the picture's energy, fall off outwards, and reach no further than the
+// rounds do (a pass of dispersion 4 reaches nine texels; one of dispersion 2 drops the taps that
+// weigh too little to show).
+TEST(CombinedGaussianTaps, KeepTheEnergyFallOffAndReachAsFarAsTheRounds) {
+  for (int dispersion : {2, 4})
+    for (int rounds : {1, 2, 3}) {
+      const GaussianTaps t = CombinedGaussianTaps(dispersion, rounds);
+      float sum = t.centre;
+      for (int i = 0; i < t.pairs; ++i) sum += 2.0f * t.weight[i];
+      EXPECT_NEAR(sum, 1.0f, 1e-5f) << dispersion << " " << rounds;
+      ASSERT_GT(t.pairs, 0);
+      for (int i = 1; i < t.pairs; ++i) EXPECT_LT(t.weight[i], t.weight[i - 1]) << i;
+      const float reach = t.offset[t.pairs - 1];
+      EXPECT_LE(reach, 9.0f * rounds + 1.0f);
+      if (dispersion == 4) EXPECT_GE(reach, 5.0f * rounds);
+      if (dispersion == 2) EXPECT_LE(reach, 6.0f * rounds);
+    }
 }
 
 TEST_F(BlurAndShadowTest, NullArgumentsDrawNothing) {
