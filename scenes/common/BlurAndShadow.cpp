@@ -52,6 +52,8 @@ void DrawPieces(const std::vector<ImageBox>& boxes, Vantor::CImage* onto, Vantor
 constexpr int kMostTaps = 5;
 constexpr double kUnseen = 1.0 / 512;
 
+constexpr int kFewTaps = 3, kMostPairs = 8, kFewPairs = 4;
+
 int TapsRead(const std::array<float, 8>& w) {
   double kept = 0.0;
   for (int i = 0; i < kMostTaps; ++i) kept += w[i];
@@ -62,18 +64,25 @@ int TapsRead(const std::array<float, 8>& w) {
   return taps;
 }
 
+// The effect's pass for a blur along `axis` (0: x, 1: y): the kind that reads as many taps or
+// pairs as the blur needs, or the next larger (the extra ones weigh nothing).
+unsigned EffectPass(unsigned axis, int rounds, int dispersion) {
+  if (rounds > 1) return (CombinedGaussianTaps(dispersion, rounds).pairs <= kFewPairs ? 6 : 2) + axis;
+  return (TapsRead(GaussianWeights(dispersion)) <= kFewTaps ? 4 : 0) + axis;
+}
+
 // The parameters of one blur pass, as DrawGaussianPass sets them (rounds > 1: the combined taps
-// of passes 2 and 3 as well).
+// of passes 2, 3, 6 and 7).
 void SetGaussianParameters(gfx::Effect* effect, bool lockAlpha, float alpha, bool lockColor, const gfx::Vec4* colour,
                            Vantor::CImage* source, int dispersion, int rounds = 1) {
   if (rounds > 1) {
     const GaussianTaps taps = CombinedGaussianTaps(dispersion, rounds);
     effect->SetFloat("g_centre", taps.centre);
-    effect->SetInt("g_pairs", taps.pairs);
-    effect->SetFloatArray("g_pairOffset", taps.offset.data(), 16);
-    effect->SetFloatArray("g_pairWeight", taps.weight.data(), 16);
+    effect->SetFloatArray("g_pairOffset", taps.offset.data(), kMostPairs);
+    effect->SetFloatArray("g_pairWeight", taps.weight.data(), kMostPairs);
   }
-  const std::array<float, 8> weights = GaussianWeights(dispersion);
+  std::array<float, 8> weights = GaussianWeights(dispersion);
+  for (int i = TapsRead(weights); i < 8; ++i) weights[i] = 0.0f;
   const float width = static_cast<float>(source->GetWidth()), height = static_cast<float>(source->GetHeight());
   effect->SetFloat("g_MapWidth", width);
   effect->SetFloat("g_MapHeight", height);
@@ -83,7 +92,6 @@ void SetGaussianParameters(gfx::Effect* effect, bool lockAlpha, float alpha, boo
   effect->SetBool("g_lockColor", lockColor);
   if (lockColor && colour != nullptr) effect->SetVector("g_color", *colour);
   effect->SetFloatArray("g_weight", weights.data(), 8);
-  effect->SetInt("g_taps", TapsRead(weights));
   effect->SetVector("g_offsetX", {16.0f / width, 0, 0, 0});
   effect->SetVector("g_offsetY", {0, 16.0f / height, 0, 0});
   effect->CommitChanges();
@@ -131,18 +139,26 @@ GaussianTaps CombinedGaussianTaps(int dispersion, int rounds) {
   const int reach = static_cast<int>(kernel.size() / 2);
   GaussianTaps taps;
   taps.centre = static_cast<float>(kernel[reach]);
-  for (int n = 1; n <= reach && taps.pairs < 16; n += 2) {
+  std::vector<double> offset, weight;
+  for (int n = 1; n <= reach; n += 2) {
     const double a = kernel[reach + n], b = n + 1 <= reach ? kernel[reach + n + 1] : 0.0;
     if (a + b <= 0.0) continue;
-    taps.offset[taps.pairs] = static_cast<float>(n + b / (a + b));
-    taps.weight[taps.pairs] = static_cast<float>(a + b);
-    ++taps.pairs;
+    offset.push_back(n + b / (a + b));
+    weight.push_back(a + b);
   }
-  // The outer pairs that together stay under half an 8-bit level are left out, the rest scaled
-  // back up to the whole.
+  // The outer pairs that together stay under half an 8-bit level are left out (and any past
+  // the eighth), the rest scaled back up to the whole.
   double tail = 0.0;
-  while (taps.pairs > 1 && tail + 2.0 * taps.weight[taps.pairs - 1] < kUnseen)
-    tail += 2.0 * taps.weight[--taps.pairs];
+  while (weight.size() > 1 &&
+         (weight.size() > static_cast<size_t>(kMostPairs) || tail + 2.0 * weight.back() < kUnseen)) {
+    tail += 2.0 * weight.back();
+    weight.pop_back();
+  }
+  taps.pairs = static_cast<int>(weight.size());
+  for (int i = 0; i < taps.pairs; ++i) {
+    taps.offset[i] = static_cast<float>(offset[i]);
+    taps.weight[i] = static_cast<float>(weight[i]);
+  }
   const double keep = 1.0 / (1.0 - tail);
   taps.centre = static_cast<float>(taps.centre * keep);
   for (int i = 0; i < taps.pairs; ++i) taps.weight[i] = static_cast<float>(taps.weight[i] * keep);
@@ -156,7 +172,7 @@ void DrawGaussianPass(gfx::Device* device, gfx::Effect* effect, unsigned pass, b
   TargetCleared(device, target);
   effect->SetTechnique("TShader");
   effect->Begin(nullptr, 0);
-  effect->BeginPass(pass);
+  effect->BeginPass(EffectPass(pass, 1, dispersion));
   SetGaussianParameters(effect, lockAlpha, alpha, lockColor, colour, source, dispersion);
   DrawWholeTarget(target, source);
   effect->EndPass();
@@ -188,7 +204,7 @@ void DrawGaussianRoundsOver(const std::vector<ImageBox>& boxes, gfx::Colour outs
   if (boxes.empty()) return;
   effect->SetTechnique("TShader");
   effect->Begin(nullptr, 0);
-  effect->BeginPass(rounds > 1 ? pass + 2 : pass);
+  effect->BeginPass(EffectPass(pass, rounds, dispersion));
   SetGaussianParameters(effect, lockAlpha, alpha, lockColor, colour, source, dispersion, rounds);
   DrawPieces(boxes, target, source, 0.0f, 0.0f, kBlendAlpha);
   effect->EndPass();

@@ -4,9 +4,10 @@
 // image into a tinted shadow (or glow) image. Both draw the source as a quad covering the whole
 // target through the given effect (technique "TShader") and hold no state of their own.
 //
-// The effects are data: "materials\Gaussian.obj" (pass 0 blurs along x, pass 1 along y) and
-// the shadow effects such as "materials\Menu_Shadow.obj" (pass 0, "g_texture",
-// "g_shadowColor"). A null device, effect, target or source draws nothing.
+// The effects are data: "materials\Gaussian.obj" and the shadow effects such as
+// "materials\Menu_Shadow.obj" (pass 0, "g_texture", "g_shadowColor"). A blur's `pass` is its
+// axis (0: x, 1: y); the blur picks the effect's pass of that axis that reads the taps the
+// dispersion needs. A null device, effect, target or source draws nothing.
 #include <array>
 #include <vector>
 
@@ -26,14 +27,14 @@ class CImage;
 std::array<float, 8> GaussianWeights(int dispersion);
 
 // `rounds` blur passes of one dispersion along one axis (between images of one size) as the
-// taps of one pass: the centre texel's weight, and pairs of neighbouring texels on either side,
-// each pair read by one linear fetch `offset[i]` texels away and weighed `weight[i]`. Rounds
-// from 1 to 3; the software renderer finishes an image's work whenever the target changes, so
-// one pass with more taps is cheaper than passes one after another.
+// taps of one pass: the centre texel's weight, and up to eight pairs of neighbouring texels on
+// either side, each pair read by one linear fetch `offset[i]` texels away and weighed
+// `weight[i]`. Rounds from 1 to 3; the software renderer finishes an image's work whenever the
+// target changes, so one pass with more taps is cheaper than passes one after another.
 struct GaussianTaps {
   float centre = 1.0f;
   int pairs = 0;
-  std::array<float, 16> offset{}, weight{};
+  std::array<float, 8> offset{}, weight{};
 };
 GaussianTaps CombinedGaussianTaps(int dispersion, int rounds);
 
