@@ -32,6 +32,7 @@ const char* const kNormal = "clouds_normal";
 const char* const kEnv = "clouds_env";
 const char* const kPuff1 = "cloud_part_01";
 const char* const kPuff2 = "cloud_part_02";
+const char* const kPuffs = "clouds_puffs";
 const char* const kSkyModel = "sky_sphere";
 
 gfx::Vec3 Vec(const CScene03State& s, int first) {
@@ -91,6 +92,16 @@ void CCloudScene::Create(const CUpdateContext* ctx) {
     ctx->imageManager->CreatePlane(w, h, kEnv, false);
     ctx->imageManager->CreateFromFile("images\\cloud_parts_01.png", kPuff1);
     ctx->imageManager->CreateFromFile("images\\cloud_parts_02.png", kPuff2);
+    // The two puff images side by side in one plane (filled when first drawn): the puffs of a
+    // pass then read one texture (a choice between two costs the renderer both reads).
+    const auto width = [](Vantor::CImage* i) { return i != nullptr && i->GetTexture() != nullptr ? i->GetWidth() : 0; };
+    const auto height = [](Vantor::CImage* i) { return i != nullptr && i->GetTexture() != nullptr ? i->GetHeight() : 0; };
+    Vantor::CImage* first = ctx->imageManager->GetImage(kPuff1);
+    Vantor::CImage* second = ctx->imageManager->GetImage(kPuff2);
+    if (width(first) + width(second) > 0)
+      ctx->imageManager->CreatePlane(width(first) + width(second), std::max(height(first), height(second)), kPuffs,
+                                     false);
+    puffPlaneFilled_ = false;
   }
   if (ctx->modelManager != nullptr) ctx->modelManager->CreateModel("models\\sky_sphere.x", kSkyModel);
 }
@@ -156,6 +167,7 @@ void CCloudScene::ResolveFrame(const CDrawContext* ctx) {
     frame_.env = Find<Vantor::CImage>(kEnv, lookup, hasTexture);
     frame_.puff1 = Find<Vantor::CImage>(kPuff1, lookup, hasTexture);
     frame_.puff2 = Find<Vantor::CImage>(kPuff2, lookup, hasTexture);
+    if (frame_.puff1 != nullptr || frame_.puff2 != nullptr) frame_.puffs = Find<Vantor::CImage>(kPuffs, lookup, hasTexture);
   }
   if (ctx->modelManager != nullptr) {
     auto lookup = [&](const std::string& n) { return ctx->modelManager->GetModel(n); };
@@ -218,12 +230,36 @@ void CCloudScene::DrawParticlesSorted(CTaskManager* tasks, const gfx::Matrix& vi
   DrawPuffs(ctx);
 }
 
+void CCloudScene::FillPuffPlane() {
+  Vantor::CImage* plane = frame_.puffs;
+  if (plane == nullptr || frame_.device == nullptr) return;
+  if (puffPlaneFilled_ && puffPlaneResets_ == frame_.device->ResetCount()) return;
+  // A missing image leaves its half clear (its puffs are not drawn anyway).
+  plane->Clear(0);
+  const int w1 = frame_.puff1 != nullptr ? frame_.puff1->GetWidth() : 0;
+  if (Vantor::CImage* first = frame_.puff1)
+    plane->DrawImage(0, static_cast<float>(w1), 0, static_cast<float>(first->GetHeight()), first, 0, w1, 0,
+                     first->GetHeight(), 1, 4, 1.0f);
+  if (Vantor::CImage* second = frame_.puff2)
+    plane->DrawImage(static_cast<float>(w1), static_cast<float>(w1 + second->GetWidth()), 0,
+                     static_cast<float>(second->GetHeight()), second, 0, second->GetWidth(), 0, second->GetHeight(), 1,
+                     4, 1.0f);
+  puffPlaneFilled_ = true;
+  puffPlaneResets_ = frame_.device->ResetCount();
+}
+
 void CCloudScene::AddPuff(const CDrawContext* ctx, const gfx::VertexPositionColourTex (&corners)[4], int variant) {
-  // The image travels in the texture coordinate: u from 2 on reads the second image.
-  const float u = variant == 1 ? 2.0f : 0.0f;
+  Vantor::CImage* atlas = frame_.puffs;
+  Vantor::CImage* image = variant == 1 ? frame_.puff2 : frame_.puff1;
+  if (atlas == nullptr || image == nullptr || atlas->GetWidth() <= 0 || atlas->GetHeight() <= 0) return;
+  // The image's place in the plane of both: the first at the left, the second beside it.
+  const float w = static_cast<float>(atlas->GetWidth()), h = static_cast<float>(atlas->GetHeight());
+  const float left = variant == 1 && frame_.puff1 != nullptr ? static_cast<float>(frame_.puff1->GetWidth()) : 0.0f;
+  const float su = static_cast<float>(image->GetWidth()) / w, sv = static_cast<float>(image->GetHeight()) / h;
   for (int i : {0, 1, 2, 0, 2, 3}) {
     gfx::VertexPositionColourTex v = corners[i];
-    v.u += u;
+    v.u = left / w + v.u * su;
+    v.v *= sv;
     puffs_.push_back(v);
   }
   if (!batchingPuffs_) DrawPuffs(ctx);
@@ -236,7 +272,7 @@ void CCloudScene::DrawPuffs(const CDrawContext* ctx) {
     return;
   }
   gfx::Device* device = frame_.device;
-  if (device == nullptr || frame_.particleEffect == nullptr || (frame_.puff1 == nullptr && frame_.puff2 == nullptr)) {
+  if (device == nullptr || frame_.particleEffect == nullptr || frame_.puffs == nullptr) {
     puffs_.clear();
     return;
   }
@@ -253,10 +289,7 @@ void CCloudScene::DrawPuffs(const CDrawContext* ctx) {
   device->SetRenderState(RenderState::FogVertexMode, 3);  // linear
   device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::FilterLinear);
   device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::FilterLinear);
-  // Both images stay on their units (a missing one is stood in for by the other).
-  Vantor::CImage* first = frame_.puff1 != nullptr ? frame_.puff1 : frame_.puff2;
-  Vantor::CImage* second = frame_.puff2 != nullptr ? frame_.puff2 : frame_.puff1;
-  device->SetTexture(0, first->GetTexture());
+  device->SetTexture(0, frame_.puffs->GetTexture());
   if (effect->SetTechnique("TShader")) {
     const CCloudParams& params = *params_;
     unsigned passes = 0;
@@ -269,8 +302,7 @@ void CCloudScene::DrawPuffs(const CDrawContext* ctx) {
     effect->SetVector("g_FogCol", {static_cast<float>(params.particleFogColour[0]),
                                    static_cast<float>(params.particleFogColour[1]),
                                    static_cast<float>(params.particleFogColour[2]), 1.0f});
-    effect->SetTexture("SrcTex", first->GetTexture());
-    effect->SetTexture("SrcTex2", second->GetTexture());
+    effect->SetTexture("SrcTex", frame_.puffs->GetTexture());
     device->SetStageState(0, gfx::StageState::ColourOp, gfx::OpModulate);
     device->SetStageState(0, gfx::StageState::ColourArg1, gfx::ArgDiffuse);
     device->SetStageState(0, gfx::StageState::ColourArg2, gfx::ArgTexture);
@@ -313,6 +345,7 @@ void CCloudScene::DrawOffscreen(const CDrawContext* ctx) {
   gfx::Device* device = ctx->device;
   const std::shared_ptr<gfx::Surface> previous = device->GetRenderTarget();
   ResolveFrame(ctx);
+  FillPuffPlane();
   DrawEnvironment(ctx);
   CDrawContext copy = *ctx;
   copy.cloudScene = this;
@@ -362,7 +395,7 @@ void CCloudScene::ReleaseResources(const CUpdateContext* ctx) {
     ctx->effectManager->RemoveEffect(kWaterEffect);
   }
   if (ctx->imageManager != nullptr) {
-    for (const char* name : {kHeight, kNormal, kEnv, kPuff1, kPuff2}) ctx->imageManager->RemoveImage(name);
+    for (const char* name : {kHeight, kNormal, kEnv, kPuff1, kPuff2, kPuffs}) ctx->imageManager->RemoveImage(name);
   }
   if (ctx->modelManager != nullptr) ctx->modelManager->RemoveModel(kSkyModel);
   frame_ = CCloudFrame();

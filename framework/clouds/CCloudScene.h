@@ -47,6 +47,7 @@ struct CCloudFrame {
   Vantor::CImage* env = nullptr;
   Vantor::CImage* puff1 = nullptr;
   Vantor::CImage* puff2 = nullptr;
+  Vantor::CImage* puffs = nullptr;  // both puff images side by side, which the puffs are drawn from
   Vantor::CModel* skyModel = nullptr;
 };
 
@@ -88,7 +89,7 @@ public:
   // DrawOffscreen unless it ran since the last Draw, then sky, water and puffs into `target`
   // (left as render target 0, with the cloud camera's view and projection on the device).
   void Draw(const CDrawContext* ctx, Vantor::CImage* target);
-  // Removes the three effects, five images and the model by name; the tasks are not touched.
+  // Removes the three effects, six images and the model by name; the tasks are not touched.
   void ReleaseResources(const CUpdateContext* ctx);
 
   // --- Read by the cloud tasks while the scene draws them
@@ -117,6 +118,7 @@ private:
   void DrawEnvironment(const CDrawContext* ctx);
   void SetParticleMembers(int shade, int fogColour, int fogFar, int fogNear);
   void DrawPuffs(const CDrawContext* ctx);
+  void FillPuffPlane();
   template <class T, class Lookup, class Usable>
   T* Find(const std::string& name, Lookup lookup, Usable usable);
 
@@ -134,4 +136,6 @@ private:
   // The puffs of the pass, two triangles each, back to front.
   std::vector<gfx::VertexPositionColourTex> puffs_;
   bool batchingPuffs_ = false;
+  bool puffPlaneFilled_ = false;
+  unsigned puffPlaneResets_ = 0;  // the device's reset count when the plane was filled
 };

@@ -160,6 +160,7 @@ struct Device::Impl {
   int maxSamples = 0;
   int maxTextureSize = 0;
   bool clearTexture = false;  // glClearTexImage (OpenGL 4.4 or GL_ARB_clear_texture)
+  unsigned resets = 0;
   int drawableWidth = 0, drawableHeight = 0;
   std::function<void()> swap;
   int lostPolls = 0;
@@ -751,6 +752,7 @@ bool Device::Reset(const PresentParams& params) {
   }
   d.needsReset = false;
   d.lostPolls = 0;
+  ++d.resets;
   d.states = DefaultStates();
   for (auto& l : d.lights) l = false;
   for (auto& m : d.transforms) m = Matrix::Identity();
@@ -876,6 +878,7 @@ void Device::SetDepthStencilSurface(std::shared_ptr<Surface> depthStencil) {
 std::shared_ptr<Surface> Device::GetRenderTarget() const { return impl_->target; }
 
 const DrawStatistics& Device::Statistics() const { return impl_->statistics; }
+unsigned Device::ResetCount() const { return impl_->resets; }
 void Device::ResetStatistics() { impl_->statistics = {}; }
 
 bool Device::SetRenderTarget(std::shared_ptr<Surface> target) {

@@ -60,6 +60,9 @@ public:
   // New back-buffer size / multisampling. The caller cleans up and restores the resource
   // managers around it. False when it failed (the device then reports NotReset).
   bool Reset(const PresentParams& params);
+  // Resets that succeeded so far. Around each the managers release and restore their images,
+  // and planes come back empty: what drew one once draws it again when this has changed.
+  unsigned ResetCount() const;
   // Resolves and copies the back buffer to the default framebuffer (scaled to the drawable
   // size last given), then calls the swap callback (the window swaps its buffers there).
   void Present();

@@ -51,6 +51,39 @@ TEST_F(CloudSceneDraw, TheTitleBackgroundAfterFiveHundredTicks) {
   EXPECT_GT(white, 1500) << "cloud pixels";
 }
 
+// A device reset empties every plane; the puffs, which the scene draws from a plane it fills
+// itself, still show afterwards.
+TEST_F(CloudSceneDraw, ThePuffsShowAgainAfterADeviceReset) {
+  Start(320, 240);
+  cloud->Create(&update);
+  cloud->SetParameters(LoadSceneState(".\\others\\title_3.dat"));
+  Ticks(500);
+  const auto cloudPixels = [&] {
+    Draw();
+    testsupport::PixelView pixels(*device, *target->GetSurface());
+    int white = 0;
+    for (int y = 75; y < 150; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const Rgba c = pixels.At(x, y);
+        white += c.r > 160 && c.g > 160 && c.b > 160;
+      }
+    return white;
+  };
+  const int before = cloudPixels();
+  ASSERT_GT(before, 300) << "cloud pixels";
+  // What the program does around a reset: the managers let go of their images, the device is
+  // reset, the managers make them again.
+  images->CleanUpAll();
+  models->CleanUpAll();
+  effects->LostAll();
+  ASSERT_TRUE(device->Reset({320, 240, 0}));
+  images->RestoreAll();
+  models->RestoreAll();
+  effects->ResetAll();
+  target = images->GetImage("target");
+  EXPECT_GT(cloudPixels(), before / 2);
+}
+
 // Puffs that cannot leave a pixel are not drawn at all; one that reaches into the view from
 // beyond its edge still is, in both passes.
 TEST_F(CloudSceneDraw, APuffReachingIntoTheViewIsDrawnAndOneOutsideItOrInTheFogIsNot) {
