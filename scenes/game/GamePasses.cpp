@@ -162,16 +162,15 @@ void BlurMain(const CDrawContext* dc, CImage* blur0, CImage* blur1, CImage* main
   if (gaussian == nullptr || blur0 == nullptr || blur1 == nullptr || main == nullptr) return;
   // Only the bars read "blur_0" (the picture behind them, bent a little): each pass blurs what
   // the passes after it read there, which reach as far as the single passes they stand for.
-  // Three rounds along x and y: the first from "Main", the other two at once (a blur along x
-  // and one along y may trade places).
+  // Three rounds along x and y: the first along x from "Main", then the three along y at once,
+  // then the other two along x (blurs along x and along y may trade places).
   const LayerArea read = BlurReadArea(dc);
   const auto boxes = [&](int passesAfter) {
     return read.InPixels(blur0->GetWidth(), blur0->GetHeight(), (passesAfter + 1) * kBlurReach + 1);
   };
-  Blur(dc, gaussian, 0, true, blur1, main, kMainDispersion, boxes(5));
-  Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion, boxes(4));
-  Blur(dc, gaussian, 0, true, blur1, blur0, kMainDispersion, boxes(2), 2);
-  Blur(dc, gaussian, 1, true, blur0, blur1, kMainDispersion, boxes(0), 2);
+  Blur(dc, gaussian, 0, true, blur0, main, kMainDispersion, boxes(5));
+  Blur(dc, gaussian, 1, true, blur1, blur0, kMainDispersion, boxes(2), 3);
+  Blur(dc, gaussian, 0, true, blur0, blur1, kMainDispersion, boxes(0), 2);
 }
 
 namespace {

@@ -93,11 +93,12 @@ void BlurBackground(const CDrawContext* ctx, Vantor::CImage* main, Vantor::CImag
   Vantor::CEffect* gaussian = FindEffectOrReport(ctx->effectManager, kGaussianEffect);
   if (gaussian == nullptr || main == nullptr || blur0 == nullptr || blur1 == nullptr) return;
   gfx::Effect* fx = gaussian->GetEffect();
-  // Three rounds along x and y: the first from "Main", the other two at once.
+  // What the bars read in "blur_0": three rounds along x and two along y, the first along x from
+  // "Main", then the two along y at once, then the other two along x (blurs along x and along y
+  // may trade places).
   DrawGaussianPass(ctx->device, fx, 0, true, 1.0f, false, nullptr, blur0, main, 4);
-  DrawGaussianPass(ctx->device, fx, 1, true, 1.0f, false, nullptr, blur1, blur0, 4);
-  DrawGaussianRounds(ctx->device, fx, 0, 2, true, 1.0f, false, nullptr, blur0, blur1, 4);
   DrawGaussianRounds(ctx->device, fx, 1, 2, true, 1.0f, false, nullptr, blur1, blur0, 4);
+  DrawGaussianRounds(ctx->device, fx, 0, 2, true, 1.0f, false, nullptr, blur0, blur1, 4);
 }
 
 void ColourWrites(gfx::Device& device, bool on) {

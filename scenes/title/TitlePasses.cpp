@@ -287,14 +287,17 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver
     if (afterPass) afterPass(pass);
   };
 
-  device.SetRenderTarget(back->GetSurface());
-  if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0xFF000000}, 1.0f, 0)) return;
+  // The background first, into its own images and "Main", so that the back buffer is visited
+  // once from its clear on.
   if (main != nullptr) main->Clear(gfx::Colour{0});
-  passDone(FramePass::Clears);
-
-  // The back buffer: background, plates, logos and effects.
   DrawCloudScene(ctx, main, cloud);
   passDone(FramePass::Background);
+
+  // The back buffer: background, plates, logos and effects.
+  device.SetRenderTarget(back->GetSurface());
+  if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0xFF000000}, 1.0f, 0)) return;
+  LayCloudScene(ctx, main, cloud);
+  passDone(FramePass::Clears);
   DrawPlates(ctx, back);
   passDone(FramePass::Plates);
   DrawLogos(ctx, back);
@@ -329,10 +332,20 @@ void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene
   if (back == nullptr) return;
   const std::shared_ptr<gfx::Surface> kept = device.GetRenderTarget();
   cloud->Draw(ctx, target);
+  if (kept != nullptr) device.SetRenderTarget(kept);
+}
+
+void LayCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene* cloud) {
+  if (ctx == nullptr || ctx->device == nullptr || target == nullptr || ctx->imageManager == nullptr || cloud == nullptr)
+    return;
+  gfx::Device& device = *ctx->device;
+  Vantor::CImage* back = ctx->imageManager->GetImageByIndex(0);
+  if (back == nullptr) return;
+  const std::shared_ptr<gfx::Surface> kept = device.GetRenderTarget();
   PlainStates(device);
   back->DrawImage(0.0f, static_cast<float>(back->GetWidth()), 0.0f, static_cast<float>(back->GetHeight()), target, 0,
                   target->GetWidth(), 0, target->GetHeight(), 2, 4, 1.0f);
-  device.SetRenderTarget(kept);
+  if (kept != nullptr) device.SetRenderTarget(kept);
 }
 
 void DrawPlates(const CDrawContext* ctx, Vantor::CImage* target) {

@@ -26,9 +26,10 @@ class CImage;
 
 namespace Title {
 
-// The parts of RenderFrame's work, in its order: the clears of the back buffer and "Main"; the
-// background; the plates; the logos; the effects on the screen; the glare masks; the glows with
-// the marked effects; the blurs and the glow's colour; the glare and the glow laid over the screen.
+// The parts of RenderFrame's work: the background (into "Main"), which comes first; the clear of
+// the back buffer with the background laid over it; the plates; the logos; the effects on the
+// screen; the glare masks; the glows with the marked effects; the blurs and the glow's colour;
+// the glare and the glow laid over the screen.
 enum class FramePass { Clears, Background, Plates, Logos, Effects, Masks, Glows, Blurs, Compose };
 // Called after each part (benchmarks time the parts with it).
 using PassObserver = std::function<void(FramePass)>;
@@ -36,9 +37,10 @@ using PassObserver = std::function<void(FramePass)>;
 // The whole frame; a failed clear of the back buffer skips the rest of it.
 void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver& afterPass = {});
 
-// The background into `target` ("Main"), then `target` over the whole back buffer; the render
-// target is kept. Without a background (or a target) nothing is drawn.
+// The background into `target` ("Main"), and `target` over the whole back buffer; each keeps the
+// render target. Without a background (or a target) they draw nothing.
 void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene* cloud);
+void LayCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene* cloud);
 void DrawPlates(const CDrawContext* ctx, Vantor::CImage* target);
 void DrawLogos(const CDrawContext* ctx, Vantor::CImage* target);
 void DrawLogoMasks(const CDrawContext* ctx, Vantor::CImage* target);

@@ -44,7 +44,7 @@ public:
 // The title with a glFinish and a clock reading after each part of its frame.
 constexpr int kPassCount = static_cast<int>(Title::FramePass::Compose) + 1;
 constexpr std::array<const char*, kPassCount + 1> kPassNames = {
-    "clears_%", "clouds_%", "plates_%", "logos_%", "effects_%", "masks_%", "glows_%", "blurs_%", "compose_%", "tick_%"};
+    "clears_and_lay_%", "clouds_%", "plates_%", "logos_%", "effects_%", "masks_%", "glows_%", "blurs_%", "compose_%", "tick_%"};
 
 class TimedTitle : public CScene_Title {
 public:
