@@ -61,7 +61,6 @@ void CCloudParticle::Draw(void* ctx) {
   const CCloudBillboard& billboard = context->cloudScene->BillboardFor(v);
   const gfx::Matrix world = gfx::Scaling(velocity_[0], velocity_[1], velocity_[2]) * billboard.rotation *
                             gfx::Translation(position_[0], position_[1], position_[2]);
-  frame.device->SetTransform(gfx::TransformKind::World, world);
   const float corners[4][4] = {{1, -1, 1, 1}, {-1, -1, 0, 1}, {-1, 1, 0, 0}, {1, 1, 1, 0}};
   gfx::VertexPositionColourTex fan[4];
   for (int i = 0; i < 4; ++i)

@@ -361,9 +361,8 @@ void CCloudScene::DrawOffscreen(const CDrawContext* ctx) {
 void CCloudScene::Draw(const CDrawContext* ctx, Vantor::CImage* target) {
   if (ctx == nullptr || ctx->device == nullptr || target == nullptr || target->GetSurface() == nullptr) return;
   gfx::Device* device = ctx->device;
-  if (!offscreenDrawn_) DrawOffscreen(ctx);
+  if (!offscreenDrawn_) DrawOffscreen(ctx);  // which resolves the frame's resources
   offscreenDrawn_ = false;
-  ResolveFrame(ctx);
   const float aspect = ctx->gameContext != nullptr && ctx->gameContext->aspectRatio > 0
                            ? ctx->gameContext->aspectRatio
                            : static_cast<float>(target->GetWidth()) / std::max(1, target->GetHeight());

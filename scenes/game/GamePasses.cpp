@@ -281,21 +281,23 @@ void DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CI
 
 namespace {
 
-// Where the glare and the shadow lie in their layers, grown by what their blurs spread them
-// (the glare: one pass along each axis; the shadow: two).
-std::vector<ImageBox> GlareBoxes(const CDrawContext* dc, const CImage* glare0) {
-  return GlareArea(dc).InPixels(glare0->GetWidth(), glare0->GetHeight(), kBlurReach + 1);
-}
-std::vector<ImageBox> ShadowBoxes(const CDrawContext* dc, const CImage* shadow0) {
-  return ShadowArea(dc).InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
-}
 // The shadow's offset on the back buffer, in clip space.
 float ShadowDx(const CImage* shadow1) { return 4.0f / static_cast<float>(shadow1->GetWidth()); }
 float ShadowDy(const CImage* shadow1) { return 3.0f / static_cast<float>(shadow1->GetHeight()); }
 
 }  // namespace
 
-void BlurLayers(const CDrawContext* dc, CImage* glare0, CImage* glare1, CImage* shadow0, CImage* shadow1) {
+LayerBoxes FindLayerBoxes(const CDrawContext* dc, const CImage* glare0, const CImage* shadow0) {
+  // The glare spreads by one blur pass along each axis, the shadow by two.
+  LayerBoxes boxes;
+  if (glare0 != nullptr) boxes.glare = GlareArea(dc).InPixels(glare0->GetWidth(), glare0->GetHeight(), kBlurReach + 1);
+  if (shadow0 != nullptr)
+    boxes.shadow = ShadowArea(dc).InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
+  return boxes;
+}
+
+void BlurLayers(const CDrawContext* dc, const LayerBoxes& layers, CImage* glare0, CImage* glare1, CImage* shadow0,
+                CImage* shadow1) {
   gfx::Device* device = dc->device;
   gfx::Effect* gaussian = FindEffect(dc, "Gaussian");
   if (gaussian == nullptr) return;
@@ -303,39 +305,36 @@ void BlurLayers(const CDrawContext* dc, CImage* glare0, CImage* glare1, CImage* 
   SetIdentityTransforms(device);
   // The glare lies only where its objects drew it: blurred there and as far as the blurs spread it.
   if (glare0 != nullptr && glare1 != nullptr) {
-    const std::vector<ImageBox> boxes = GlareBoxes(dc, glare0);
-    Blur(dc, gaussian, 0, true, glare1, glare0, kGlareDispersion, boxes);
-    Blur(dc, gaussian, 1, true, glare0, glare1, kGlareDispersion, boxes);
+    Blur(dc, gaussian, 0, true, glare1, glare0, kGlareDispersion, layers.glare);
+    Blur(dc, gaussian, 1, true, glare0, glare1, kGlareDispersion, layers.glare);
   }
   // The silhouettes lie only where the panels, captions and flagged elements drew them.
   gfx::Effect* mask = FindEffect(dc, "Menu_Shadow");
   if (mask != nullptr && shadow0 != nullptr && shadow1 != nullptr) {
-    const std::vector<ImageBox> boxes = ShadowBoxes(dc, shadow0);
     // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
-    Blur(dc, gaussian, 0, true, shadow1, shadow0, kShadowDispersion, boxes, 2);
-    Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, boxes, 2);
+    Blur(dc, gaussian, 0, true, shadow1, shadow0, kShadowDispersion, layers.shadow, 2);
+    Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, layers.shadow, 2);
     const gfx::Vec4 tint{kShadowTint[0], kShadowTint[1], kShadowTint[2], kShadowTint[3]};
-    DrawShadowMaskOver(boxes, device, mask, tint, shadow1, shadow0);
+    DrawShadowMaskOver(layers.shadow, device, mask, tint, shadow1, shadow0);
   }
 }
 
-void ComposeLayers(const CDrawContext* dc, CImage* backBuffer, CImage* glare0, CImage* glare1, CImage* shadow0,
-                   CImage* shadow1) {
+void ComposeLayers(const CDrawContext* dc, const LayerBoxes& layers, CImage* backBuffer, CImage* glare0,
+                   CImage* glare1, CImage* shadow0, CImage* shadow1) {
   gfx::Device* device = dc->device;
   if (backBuffer == nullptr || !SetTarget(device, backBuffer)) return;
   if (glare0 != nullptr && glare1 != nullptr) {
     SetStencilTest(device);
     SetIdentityTransforms(device);
-    DrawSourceOver(OntoTarget(GlareBoxes(dc, glare0), glare0, backBuffer, 0.0f, 0.0f), backBuffer, glare0, 0.0f,
-                   0.0f, kBlendAdd);
+    DrawSourceOver(OntoTarget(layers.glare, glare0, backBuffer, 0.0f, 0.0f), backBuffer, glare0, 0.0f, 0.0f,
+                   kBlendAdd);
   }
   if (shadow0 != nullptr && shadow1 != nullptr && FindEffect(dc, "Gaussian") != nullptr &&
       FindEffect(dc, "Menu_Shadow") != nullptr) {
     SetStencilTest(device);
     SetIdentityTransforms(device);
     const float dx = ShadowDx(shadow1), dy = ShadowDy(shadow1);
-    DrawSourceOver(OntoTarget(ShadowBoxes(dc, shadow0), shadow1, backBuffer, dx, dy), backBuffer, shadow1, dx, dy,
-                   kBlendAlpha);
+    DrawSourceOver(OntoTarget(layers.shadow, shadow1, backBuffer, dx, dy), backBuffer, shadow1, dx, dy, kBlendAlpha);
   }
 }
 
@@ -357,8 +356,9 @@ bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene) {
   if (!DrawCloudScene(dc, cloudScene, main, backBuffer)) return false;
   BlurMain(dc, blur0, blur1, main);
   DrawObjects(dc, backBuffer, shadow0, glare0);
-  BlurLayers(dc, glare0, glare1, shadow0, shadow1);
-  ComposeLayers(dc, backBuffer, glare0, glare1, shadow0, shadow1);
+  const LayerBoxes layers = FindLayerBoxes(dc, glare0, shadow0);
+  BlurLayers(dc, layers, glare0, glare1, shadow0, shadow1);
+  ComposeLayers(dc, layers, backBuffer, glare0, glare1, shadow0, shadow1);
   return true;
 }
 

@@ -19,8 +19,11 @@
 // clears, then the five passes. Objects are found by task type id in the context's task list,
 // in list order; their extra image roles are called through GamePassRoles.h. A missing effect or image
 // skips the draws that need it (one log line per name), never the frame.
+#include <vector>
+
 #include "framework/base/CDrawContext.h"
 #include "platform/gfx/Types.h"
+#include "scenes/common/BlurAndShadow.h"
 
 namespace Vantor {
 class CImage;
@@ -50,10 +53,16 @@ bool DrawCloudScene(const CDrawContext* dc, CCloudScene* cloudScene, Vantor::CIm
                     Vantor::CImage* backBuffer);
 void BlurMain(const CDrawContext* dc, Vantor::CImage* blur0, Vantor::CImage* blur1, Vantor::CImage* main);
 void DrawObjects(const CDrawContext* dc, Vantor::CImage* backBuffer, Vantor::CImage* shadow0, Vantor::CImage* glare0);
-void BlurLayers(const CDrawContext* dc, Vantor::CImage* glare0, Vantor::CImage* glare1, Vantor::CImage* shadow0,
-                Vantor::CImage* shadow1);
-void ComposeLayers(const CDrawContext* dc, Vantor::CImage* backBuffer, Vantor::CImage* glare0, Vantor::CImage* glare1,
-                   Vantor::CImage* shadow0, Vantor::CImage* shadow1);
+// Where the glare and the shadow lie in "glare_0" and "shadow_0" (their pixels), grown by what
+// their blurs spread them: found once a frame, after DrawObjects, for passes 4 and 5.
+struct LayerBoxes {
+  std::vector<ImageBox> glare, shadow;
+};
+LayerBoxes FindLayerBoxes(const CDrawContext* dc, const Vantor::CImage* glare0, const Vantor::CImage* shadow0);
+void BlurLayers(const CDrawContext* dc, const LayerBoxes& layers, Vantor::CImage* glare0, Vantor::CImage* glare1,
+                Vantor::CImage* shadow0, Vantor::CImage* shadow1);
+void ComposeLayers(const CDrawContext* dc, const LayerBoxes& layers, Vantor::CImage* backBuffer,
+                   Vantor::CImage* glare0, Vantor::CImage* glare1, Vantor::CImage* shadow0, Vantor::CImage* shadow1);
 
 // The frame: clears "blur_0", "shadow_0", "shadow_1", "glare_0" and "glare_1" to 0 (the beads
 // clear their cells of "cube_back" as they fill them), then passes 1 to 5 with the images by

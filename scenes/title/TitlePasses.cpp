@@ -325,14 +325,10 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver
 }
 
 void DrawCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene* cloud) {
-  if (ctx == nullptr || ctx->device == nullptr || target == nullptr || ctx->imageManager == nullptr || cloud == nullptr)
-    return;
-  gfx::Device& device = *ctx->device;
-  Vantor::CImage* back = ctx->imageManager->GetImageByIndex(0);
-  if (back == nullptr) return;
-  const std::shared_ptr<gfx::Surface> kept = device.GetRenderTarget();
+  if (ctx == nullptr || ctx->device == nullptr || target == nullptr || cloud == nullptr) return;
+  const std::shared_ptr<gfx::Surface> kept = ctx->device->GetRenderTarget();
   cloud->Draw(ctx, target);
-  if (kept != nullptr) device.SetRenderTarget(kept);
+  if (kept != nullptr) ctx->device->SetRenderTarget(kept);
 }
 
 void LayCloudScene(const CDrawContext* ctx, Vantor::CImage* target, CCloudScene* cloud) {

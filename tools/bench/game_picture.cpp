@@ -124,10 +124,11 @@ void BM_GamePicture(benchmark::State& state) {
     mark();
     GameScene::DrawObjects(dc, back, shadow0, glare0);
     mark();
-    GameScene::BlurLayers(dc, glare0, glare1, nullptr, nullptr);
+    const GameScene::LayerBoxes layers = GameScene::FindLayerBoxes(dc, glare0, shadow0);
+    GameScene::BlurLayers(dc, layers, glare0, glare1, nullptr, nullptr);
     mark();
-    GameScene::BlurLayers(dc, nullptr, nullptr, shadow0, shadow1);
-    GameScene::ComposeLayers(dc, back, glare0, glare1, shadow0, shadow1);
+    GameScene::BlurLayers(dc, layers, nullptr, nullptr, shadow0, shadow1);
+    GameScene::ComposeLayers(dc, layers, back, glare0, glare1, shadow0, shadow1);
     mark();
     device->Present();
     mark();
