@@ -10,6 +10,7 @@
 #include "framework/base/CDrawContext.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Effect.h"
+#include "platform/gfx/Mesh.h"
 
 namespace {
 
@@ -138,6 +139,26 @@ int CMeshFont::Layout(const char* text, int align, GlyphPlacement* out, int capa
     x = static_cast<float>(x + width / 2.0 + CMeshFontGlyphTable::kSpacing);
   }
   return n;
+}
+
+std::optional<CMeshFont::Box> CMeshFont::Bounds(const char* text, int align) const {
+  if (text == nullptr) return std::nullopt;
+  std::vector<GlyphPlacement> glyphs(std::char_traits<char>::length(text));
+  glyphs.resize(static_cast<size_t>(Layout(text, align, glyphs.data(), static_cast<int>(glyphs.size()))));
+  std::optional<Box> box;
+  for (const GlyphPlacement& g : glyphs) {
+    Vantor::CModel* model = models_[g.code];
+    if (model == nullptr || model->GetMesh() == nullptr || model->GetMesh()->Positions().empty()) continue;
+    std::optional<Box>& glyph = glyphBoxes_[g.code];
+    if (!glyph) {
+      const std::vector<gfx::Vec3>& positions = model->GetMesh()->Positions();
+      glyph = Box{positions[0], positions[0]};
+      for (const gfx::Vec3& p : positions) *glyph = Box{gfx::Minimize((*glyph)[0], p), gfx::Maximize((*glyph)[1], p)};
+    }
+    const gfx::Vec3 lo = (*glyph)[0] + gfx::Vec3{g.x, g.y, 0.0f}, hi = (*glyph)[1] + gfx::Vec3{g.x, g.y, 0.0f};
+    box = box ? Box{gfx::Minimize((*box)[0], lo), gfx::Maximize((*box)[1], hi)} : Box{lo, hi};
+  }
+  return box;
 }
 
 void CMeshFont::Draw(const CDrawContext* ctx, const char* text, const gfx::Matrix& world, double height, int align,

@@ -4,6 +4,7 @@
 // string; bytes without a glyph are skipped.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ManagersFwd.h"
@@ -76,7 +77,14 @@ public:
   };
   int Layout(const char* text, int align, GlyphPlacement* out, int capacity) const;
 
+  // The lowest and highest corner of what the glyph models of a text fill, in font units from
+  // the text's origin as Draw places them before its scaling (height / kLineHeight); none when
+  // the text draws no glyph.
+  using Box = std::array<gfx::Vec3, 2>;
+  std::optional<Box> Bounds(const char* text, int align) const;
+
 private:
   std::unique_ptr<CMeshFontGlyphTable> table_;
   std::array<Vantor::CModel*, 256> models_{};
+  mutable std::array<std::optional<Box>, 256> glyphBoxes_{};  // of the glyph models, as first needed
 };

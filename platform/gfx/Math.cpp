@@ -1,5 +1,7 @@
 #include "platform/gfx/Math.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace gfx {
@@ -22,6 +24,8 @@ Matrix operator*(const Matrix& a, const Matrix& b) {
   return out;
 }
 
+Vec3 Minimize(const Vec3& a, const Vec3& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vec3 Maximize(const Vec3& a, const Vec3& b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 operator*(const Vec3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }

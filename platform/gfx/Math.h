@@ -33,6 +33,9 @@ bool operator==(const Matrix& a, const Matrix& b);
 Matrix operator*(const Matrix& a, const Matrix& b);
 
 Vec3 operator+(const Vec3& a, const Vec3& b);
+// Each coordinate the lower (Minimize) or higher (Maximize) of the two.
+Vec3 Minimize(const Vec3& a, const Vec3& b);
+Vec3 Maximize(const Vec3& a, const Vec3& b);
 Vec3 operator-(const Vec3& a, const Vec3& b);
 Vec3 operator*(const Vec3& a, float s);
 float Dot(const Vec3& a, const Vec3& b);

@@ -12,23 +12,9 @@
 #include <vector>
 
 #include "framework/base/CDrawContext.h"
-#include "scenes/common/BlurAndShadow.h"
+#include "scenes/common/LayerArea.h"
 
 namespace GameScene {
-
-// Boxes in the screen's normalised coordinates: u to the right, v down, 0..1 over the screen.
-struct ScreenBox {
-  double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-};
-
-struct LayerArea {
-  bool whole = false;
-  std::vector<ScreenBox> boxes;
-
-  // The boxes in pixels of an image of the given size, each grown by `margin` pixels and
-  // clipped to the image, overlapping or touching ones joined; the whole image when `whole`.
-  std::vector<ImageBox> InPixels(int width, int height, int margin) const;
-};
 
 // What the board, bar and effect passes put into the glare image, the shadow image, and where
 // the bars read "blur_0".

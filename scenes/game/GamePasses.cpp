@@ -109,9 +109,6 @@ void ForEachOfType(const CDrawContext* dc, int typeId, F fn) {
     if (task != nullptr && task->GetTypeId() == typeId) fn(task);
   }
 }
-// How far one blur pass reaches, in texels of its source: the taps read up to nine texels away.
-constexpr int kBlurReach = 10;
-
 // One blur pass over the boxes. Every blur of the game starts with the alpha locked at 1, and
 // blending the later ones with that alpha keeps it: where the layer is empty a whole pass leaves
 // opaque black, which is what the rest of the target is cleared to.
@@ -120,23 +117,6 @@ void Blur(const CDrawContext* dc, gfx::Effect* gaussian, unsigned pass, bool loc
           CImage* source, int dispersion, const std::vector<ImageBox>& boxes, int rounds = 1) {
   DrawGaussianRoundsOver(boxes, 0xFF000000u, dc->device, gaussian, pass, rounds, lockAlpha, 1.0f, false, nullptr,
                          target, source, dispersion);
-}
-
-// Boxes of a layer image (pixels of `from`) as pixels of `to` under the layer laid over the
-// whole of `to` shifted by (-dx, +dy) in clip space, grown outwards to whole pixels.
-std::vector<ImageBox> OntoTarget(const std::vector<ImageBox>& boxes, const CImage* from, const CImage* to, float dx,
-                                 float dy) {
-  std::vector<ImageBox> out;
-  const double wf = from->GetWidth(), hf = from->GetHeight(), wt = to->GetWidth(), ht = to->GetHeight();
-  for (const ImageBox& b : boxes) {
-    ImageBox t{static_cast<int>(std::floor((b.x0 / wf - dx / 2.0) * wt)),
-               static_cast<int>(std::floor((b.y0 / hf - dy / 2.0) * ht)),
-               static_cast<int>(std::ceil((b.x1 / wf - dx / 2.0) * wt)),
-               static_cast<int>(std::ceil((b.y1 / hf - dy / 2.0) * ht))};
-    t = {std::max(t.x0, 0), std::max(t.y0, 0), std::min(t.x1, to->GetWidth()), std::min(t.y1, to->GetHeight())};
-    if (t.x0 < t.x1 && t.y0 < t.y1) out.push_back(t);
-  }
-  return out;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Effect.h"
+#include "scenes/common/LayerArea.h"
 #include "scenes/common/ModelDraw.h"
 #include "scenes/menu/MenuNames.h"
 
@@ -81,6 +82,22 @@ void CMenu_Bar::DrawCaptions(const CDrawContext* ctx) {
     ctx->meshFont->Draw(ctx, caption->text.c_str(), Menu::PlaceAt(caption->position, placement_), caption->height,
                         caption->alignment, caption->colour);
   }
+}
+
+void CMenu_Bar::AddCaptionAndPictureBoxes(const CMeshFont* font, AreaBuilder& area) const {
+  if (!visible_) return;
+  for (const auto& [bit, caption] : {std::pair{CMenu_BarCreateInfo::kCaption1, &caption1_},
+                                     std::pair{CMenu_BarCreateInfo::kCaption2, &caption2_}}) {
+    if ((flags_ & bit) != 0)
+      area.AddText(font, caption->text.c_str(), Menu::PlaceAt(caption->position, placement_), caption->height,
+                   caption->alignment);
+  }
+  if ((flags_ & CMenu_BarCreateInfo::kPicture) == 0) return;
+  const gfx::Vec3& p = picturePosition_;
+  const gfx::Vec3 a = p + gfx::Vec3{static_cast<float>(pictureQuad_.left), static_cast<float>(pictureQuad_.top), 0.0f};
+  const gfx::Vec3 b =
+      p + gfx::Vec3{static_cast<float>(pictureQuad_.right), static_cast<float>(pictureQuad_.bottom), 0.0f};
+  area.Add({gfx::Minimize(a, b), gfx::Maximize(a, b)}, placement_);
 }
 
 void CMenu_Bar::DrawPicture(const CDrawContext* ctx) {

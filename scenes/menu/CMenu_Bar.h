@@ -13,7 +13,9 @@
 #include "platform/gfx/Math.h"
 #include "scenes/common/CBarSelection.h"
 
+class AreaBuilder;
 class CDrawContext;
+class CMeshFont;
 class CUpdateContext;
 class ISceneScriptExecuter;
 namespace Vantor {
@@ -81,6 +83,8 @@ public:
   // The picture into the current render target, through the back buffer's quad drawing.
   void DrawPicture(const CDrawContext* ctx);
   void DrawGlare(const CDrawContext* ctx);
+  // Where DrawCaptions and DrawPicture draw (visible bars only).
+  void AddCaptionAndPictureBoxes(const CMeshFont* font, AreaBuilder& area) const;
   // 0.5 selected; selecting flares from 0.9 to 0.5 over 30 ticks; deselecting fades from 0.5 to
   // 0 over 10 ticks; 0 while unselected.
   float GlarePower() const { return GlareStrength(); }
@@ -90,6 +94,7 @@ public:
   const std::string& GetPushScript() const { return pushScript_; }
   const CMenu_BarCaption& GetCaption1() const { return caption1_; }
   const gfx::Matrix& GetPlacement() const { return placement_; }
+  const std::string& GetModelName() const { return model_; }
   gfx::Matrix World() const;
 
 private:

@@ -10,6 +10,7 @@
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Effect.h"
+#include "scenes/common/LayerArea.h"
 #include "scenes/common/ModelDraw.h"
 #include "scenes/menu/CMenu_Bar.h"
 #include "scenes/menu/MenuNames.h"
@@ -64,11 +65,10 @@ void CMenu_Plate::Draw(void* ctxPtr) {
   });
 }
 
-void CMenu_Plate::DrawRecords(const CDrawContext* ctx) {
-  if (!visible_ || ctx == nullptr || ctx->meshFont == nullptr) return;
+template <class F>
+void CMenu_Plate::ForEachRecordsText(F&& fn) const {
   const double h = kViewHalfHeight;
-  const float height = static_cast<float>(h * 0.07837333333333334);
-  const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  const double height = static_cast<float>(h * 0.07837333333333334);
   const float left = static_cast<float>(h * -0.6155860424041748);
   const float colon = static_cast<float>(h * 0.16804125905036926);
   const float right = static_cast<float>(h * 0.615589439868927);
@@ -80,11 +80,23 @@ void CMenu_Plate::DrawRecords(const CDrawContext* ctx) {
   constexpr float kZ = -0.1f;
   for (int row = 0; row < 3; ++row) {
     const float y = rows[row];
-    ctx->meshFont->Draw(ctx, labels[row], Menu::PlaceAt({left, y, kZ}, placement_), height,
-                        kMeshFontLeft | kMeshFontMiddle, white);
-    ctx->meshFont->Draw(ctx, ":", Menu::PlaceAt({colon, y, kZ}, placement_), height,
-                        kMeshFontCenter | kMeshFontMiddle, white);
-    ctx->meshFont->Draw(ctx, numbers[row]->c_str(), Menu::PlaceAt({right, y, kZ}, placement_), height,
-                        kMeshFontRight | kMeshFontMiddle, white);
+    fn(labels[row], Menu::PlaceAt({left, y, kZ}, placement_), height, kMeshFontLeft | kMeshFontMiddle);
+    fn(":", Menu::PlaceAt({colon, y, kZ}, placement_), height, kMeshFontCenter | kMeshFontMiddle);
+    fn(numbers[row]->c_str(), Menu::PlaceAt({right, y, kZ}, placement_), height, kMeshFontRight | kMeshFontMiddle);
   }
+}
+
+void CMenu_Plate::DrawRecords(const CDrawContext* ctx) {
+  if (!visible_ || ctx == nullptr || ctx->meshFont == nullptr) return;
+  const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  ForEachRecordsText([&](const char* text, const gfx::Matrix& world, double height, int align) {
+    ctx->meshFont->Draw(ctx, text, world, height, align, white);
+  });
+}
+
+void CMenu_Plate::AddRecordsBoxes(const CMeshFont* font, AreaBuilder& area) const {
+  if (!visible_) return;
+  ForEachRecordsText([&](const char* text, const gfx::Matrix& world, double height, int align) {
+    area.AddText(font, text, world, height, align);
+  });
 }

@@ -7,7 +7,9 @@
 #include "engine/task/ITask.h"
 #include "platform/gfx/Math.h"
 
+class AreaBuilder;
 class CDrawContext;
+class CMeshFont;
 
 class CMenu_PlateCreateInfo : public Vantor::Task::ITaskCreateInfo {
 public:
@@ -36,6 +38,8 @@ public:
 
   // The nine texts of the records board through the context's mesh font.
   void DrawRecords(const CDrawContext* ctx);
+  // Where DrawRecords draws (visible plates only).
+  void AddRecordsBoxes(const CMeshFont* font, AreaBuilder& area) const;
 
   bool IsVisible() const { return visible_; }
   void SetVisible(bool visible) { visible_ = visible; }
@@ -43,6 +47,10 @@ public:
   int GetWinCount() const { return winCount_; }
 
 private:
+  // Calls fn(text, world, height, alignment) for each text of the records board.
+  template <class F>
+  void ForEachRecordsText(F&& fn) const;
+
   bool visible_;
   gfx::Vec3 scale_;
   gfx::Matrix placement_;

@@ -14,10 +14,12 @@
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "scenes/common/BlurAndShadow.h"
+#include "scenes/common/LayerArea.h"
 #include "scenes/menu/MenuStates.h"
 #include "scenes/menu/CMenu_Bar.h"
 #include "scenes/menu/CMenu_Camera2.h"
 #include "scenes/menu/CMenu_Plate.h"
+#include "scenes/menu/MenuLayerAreas.h"
 #include "scenes/menu/MenuNames.h"
 
 namespace Menu {
@@ -89,16 +91,34 @@ bool DrawCloudScene(const CDrawContext* ctx, CCloudScene* cloud, Vantor::CImage*
   return true;
 }
 
-void BlurBackground(const CDrawContext* ctx, Vantor::CImage* main, Vantor::CImage* blur0, Vantor::CImage* blur1) {
+constexpr gfx::Colour kOpaqueBlack{0xFF000000};
+constexpr int kBackgroundDispersion = 4;
+constexpr int kGlareDispersion = 4;
+constexpr int kShadowDispersion = 2;
+
+// Where the frame's layers hold content (pixels of "glare_0" and "shadow_0"), and where the bars
+// read "blur_0" (pixels of "blur_0"), each grown by what the blurs after it spread.
+struct LayerBoxes {
+  std::vector<ImageBox> glare, shadow;
+};
+
+void BlurBackground(const CDrawContext* ctx, const LayerArea& read, Vantor::CImage* main, Vantor::CImage* blur0,
+                    Vantor::CImage* blur1) {
   Vantor::CEffect* gaussian = FindEffectOrReport(ctx->effectManager, kGaussianEffect);
   if (gaussian == nullptr || main == nullptr || blur0 == nullptr || blur1 == nullptr) return;
   gfx::Effect* fx = gaussian->GetEffect();
   // What the bars read in "blur_0": three rounds along x and two along y, the first along x from
   // "Main", then the two along y at once, then the other two along x (blurs along x and along y
-  // may trade places).
-  DrawGaussianPass(ctx->device, fx, 0, true, 1.0f, false, nullptr, blur0, main, 4);
-  DrawGaussianRounds(ctx->device, fx, 1, 2, true, 1.0f, false, nullptr, blur1, blur0, 4);
-  DrawGaussianRounds(ctx->device, fx, 0, 2, true, 1.0f, false, nullptr, blur0, blur1, 4);
+  // may trade places). Each pass covers what the passes after it read, under the bars.
+  const auto boxes = [&](int passesAfter) {
+    return read.InPixels(blur0->GetWidth(), blur0->GetHeight(), (passesAfter + 1) * kBlurReach + 1);
+  };
+  DrawGaussianPassOver(boxes(4), kOpaqueBlack, ctx->device, fx, 0, true, 1.0f, false, nullptr, blur0, main,
+                       kBackgroundDispersion);
+  DrawGaussianRoundsOver(boxes(2), kOpaqueBlack, ctx->device, fx, 1, 2, true, 1.0f, false, nullptr, blur1, blur0,
+                         kBackgroundDispersion);
+  DrawGaussianRoundsOver(boxes(0), kOpaqueBlack, ctx->device, fx, 0, 2, true, 1.0f, false, nullptr, blur0, blur1,
+                         kBackgroundDispersion);
 }
 
 void ColourWrites(gfx::Device& device, bool on) {
@@ -111,10 +131,33 @@ void AlphaTestMark(gfx::Device& device, bool on) {
   device.SetRenderState(RenderState::AlphaRef, 0x80);
 }
 
+// The effect elements' camera: the fixed scene camera.
+struct EffectCamera {
+  gfx::Vec3 eye{0.0f, 0.0f, kViewCameraZ};
+  gfx::Vec3 lookAt{0.0f, 0.0f, 0.0f};
+  gfx::Vec3 up{0.0f, 1.0f, 0.0f};
+  gfx::Matrix view;
+  gfx::Matrix projection;
+  CDrawContext local;
+  explicit EffectCamera(const CDrawContext* ctx)
+      : view(gfx::LookAtLH(eye, lookAt, up)),
+        projection(gfx::PerspectiveFovLH(kViewFovY, AspectOf(ctx->gameContext), kViewNearZ, kViewFarZ)),
+        local(*ctx) {
+    local.view = &view;
+    local.projection = &projection;
+    local.lookAt = &lookAt;
+    local.up = &up;
+    local.eye = &eye;
+  }
+  EffectCamera(const EffectCamera&) = delete;
+  EffectCamera& operator=(const EffectCamera&) = delete;
+};
+
+// Bars and plates into the back buffer, then the effect elements; the shadow shapes and the
+// marked elements into "shadow_0"; the glare into "glare_0" (each image visited once).
 void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* shadow0, Vantor::CImage* glare0,
-                 const gfx::Matrix& camera) {
+                 const MenuView& mv) {
   gfx::Device& device = *ctx->device;
-  const MenuView mv = ViewFromCamera(camera, AspectOf(ctx->gameContext));
   device.SetTransform(gfx::TransformKind::World, gfx::Matrix::Identity());
   device.SetTransform(gfx::TransformKind::View, mv.view);
   device.SetTransform(gfx::TransformKind::Projection, mv.projection);
@@ -157,6 +200,12 @@ void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
   StencilOff(device);
   AlphaTestMark(device, false);
   ColourWrites(device, true);
+  const EffectCamera effects(ctx);
+  DrawEffectElementsOnScreen(&effects.local, back);
+  device.SetRenderState(RenderState::ZEnable, 1);
+  device.SetRenderState(RenderState::ZWriteEnable, 1);
+  AlphaTestMark(device, false);
+  ColourWrites(device, true);
 
   if (shadow0 != nullptr && shadow0->GetSurface() != nullptr) {
     device.SetRenderTarget(shadow0->GetSurface());
@@ -168,9 +217,11 @@ void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
         static_cast<CMenu_Bar*>(task)->DrawPicture(&local);
       }
     });
+    DrawMarkedEffectElements(&effects.local, shadow0);
+    device.SetRenderState(RenderState::ZEnable, 1);
+    device.SetRenderState(RenderState::ZWriteEnable, 1);
   }
   if (glare0 != nullptr && glare0->GetSurface() != nullptr) {
-    glare0->Clear(gfx::Colour{0});
     device.SetRenderTarget(glare0->GetSurface());
     ForEachTask(tasks, [&](Vantor::Task::ITask* task) {
       if (task->GetTypeId() == CMenu_Bar::kTypeId) static_cast<CMenu_Bar*>(task)->DrawGlare(&local);
@@ -178,22 +229,7 @@ void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
   }
 }
 
-void DrawEffects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* shadow0) {
-  const gfx::Vec3 eye{0.0f, 0.0f, kViewCameraZ};
-  const gfx::Vec3 lookAt{0.0f, 0.0f, 0.0f};
-  const gfx::Vec3 up{0.0f, 1.0f, 0.0f};
-  const gfx::Matrix view = gfx::LookAtLH(eye, lookAt, up);
-  const gfx::Matrix projection = gfx::PerspectiveFovLH(kViewFovY, AspectOf(ctx->gameContext), kViewNearZ, kViewFarZ);
-  CDrawContext local = *ctx;
-  local.view = &view;
-  local.projection = &projection;
-  local.lookAt = &lookAt;
-  local.up = &up;
-  local.eye = &eye;
-  DrawEffectElementPasses(&local, back, shadow0);
-}
-
-void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* back) {
+void ComposeScreen(const CDrawContext* ctx, const LayerBoxes& layers, Vantor::CImage* back) {
   Vantor::CImageManager* images = ctx->imageManager;
   Vantor::CImage* glare0 = FindImageOrReport(images, kGlare0);
   Vantor::CImage* glare1 = FindImageOrReport(images, kGlare1);
@@ -208,32 +244,36 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* back) {
     for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})
       device->SetTransform(kind, gfx::Matrix::Identity());
   };
-  if (glare0 != nullptr && glare1 != nullptr) {
-    DrawGaussianPass(device, blur, 0, true, 1.0f, false, nullptr, glare1, glare0, 4);
-    DrawGaussianPass(device, blur, 1, true, 1.0f, false, nullptr, glare0, glare1, 4);
-    device->SetRenderTarget(back->GetSurface());
-    identity();
-    DepthOff(*device);
-    StencilWhereZero(*device);
-    back->Draw(-1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, -1.0f, 0.0f, -1.0f, -1.0f, 0.0f, glare0, 0,
-               glare0->GetWidth(), 0, glare0->GetHeight(), 2, 1, 1.0f);
-    StencilOff(*device);
+  // Both blurs lock the alpha at 1: where the layers hold nothing they leave opaque black.
+  const bool glare = glare0 != nullptr && glare1 != nullptr;
+  if (glare) {
+    DrawGaussianPassOver(layers.glare, kOpaqueBlack, device, blur, 0, true, 1.0f, false, nullptr, glare1, glare0,
+                         kGlareDispersion);
+    DrawGaussianPassOver(layers.glare, kOpaqueBlack, device, blur, 1, true, 1.0f, false, nullptr, glare0, glare1,
+                         kGlareDispersion);
   }
-  if (shadow0 == nullptr || shadow1 == nullptr || shadow == nullptr) return;
-  const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
-  // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
-  DrawGaussianRounds(device, blur, 0, 2, true, 1.0f, true, &white, shadow1, shadow0, 2);
-  DrawGaussianRounds(device, blur, 1, 2, false, 1.0f, false, nullptr, shadow0, shadow1, 2);
-  DrawShadowMask(device, shadow->GetEffect(), kShadowColour, shadow1, shadow0);
-  StencilWhereZero(*device);
-  device->SetRenderState(RenderState::AlphaTestEnable, 0);
-  DepthOff(*device);
-  identity();
+  const bool shade = shadow0 != nullptr && shadow1 != nullptr && shadow != nullptr;
+  if (shade) {
+    const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
+    DrawGaussianRoundsOver(layers.shadow, kOpaqueBlack, device, blur, 0, 2, true, 1.0f, true, &white, shadow1,
+                           shadow0, kShadowDispersion);
+    DrawGaussianRoundsOver(layers.shadow, kOpaqueBlack, device, blur, 1, 2, false, 1.0f, false, nullptr, shadow0,
+                           shadow1, kShadowDispersion);
+    DrawShadowMaskOver(layers.shadow, device, shadow->GetEffect(), kShadowColour, shadow1, shadow0);
+  }
   device->SetRenderTarget(back->GetSurface());
-  const float dx = 4.0f / static_cast<float>(shadow1->GetWidth());
-  const float dy = 3.0f / static_cast<float>(shadow1->GetHeight());
-  back->Draw(-1.0f - dx, 1.0f + dy, 0.0f, 1.0f - dx, 1.0f + dy, 0.0f, 1.0f - dx, dy - 1.0f, 0.0f, -1.0f - dx,
-             dy - 1.0f, 0.0f, shadow1, 0, shadow1->GetWidth(), 0, shadow1->GetHeight(), 2, 0, 1.0f);
+  identity();
+  DepthOff(*device);
+  StencilWhereZero(*device);
+  // The glare added where the stencil is 0, then the shadow laid shifted (4, 3) texels.
+  if (glare) DrawSourceOver(OntoTarget(layers.glare, glare0, back, 0.0f, 0.0f), back, glare0, 0.0f, 0.0f, 1);
+  if (shade) {
+    device->SetRenderState(RenderState::AlphaTestEnable, 0);
+    const float dx = 4.0f / static_cast<float>(shadow1->GetWidth());
+    const float dy = 3.0f / static_cast<float>(shadow1->GetHeight());
+    DrawSourceOver(OntoTarget(layers.shadow, shadow1, back, dx, dy), back, shadow1, dx, dy, 0);
+  }
   StencilOff(*device);
 }
 
@@ -310,11 +350,19 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const gfx::Matrix&
   if (back == nullptr || back->GetSurface() == nullptr) return;
   if (glare0 != nullptr) glare0->Clear(gfx::Colour{0});
   if (shadow0 != nullptr) shadow0->Clear(gfx::Colour{0});
+  const MenuView mv = ViewFromCamera(camera, AspectOf(ctx->gameContext));
+  const gfx::Matrix viewProjection = mv.view * mv.projection;
   if (!DrawCloudScene(ctx, cloud, main, back)) return;
-  BlurBackground(ctx, main, blur0, blur1);
-  DrawObjects(ctx, back, shadow0, glare0, camera);
-  DrawEffects(ctx, back, shadow0);
-  ComposeScreen(ctx, back);
+  BlurBackground(ctx, BlurReadArea(ctx, viewProjection), main, blur0, blur1);
+  DrawObjects(ctx, back, shadow0, glare0, mv);
+  // The glare spreads by one blur pass along each axis, the shadow by two.
+  LayerBoxes layers;
+  if (glare0 != nullptr)
+    layers.glare = GlareArea(ctx, viewProjection).InPixels(glare0->GetWidth(), glare0->GetHeight(), kBlurReach + 1);
+  if (shadow0 != nullptr)
+    layers.shadow =
+        ShadowArea(ctx, viewProjection).InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
+  ComposeScreen(ctx, layers, back);
   device.SetRenderTarget(back->GetSurface());
 }
 

@@ -42,7 +42,7 @@ void DepthOff(gfx::Device& device) {
   device.SetRenderState(RenderState::ZWriteEnable, 0);
 }
 
-void DrawEffectElementPasses(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage* glow) {
+void DrawEffectElementsOnScreen(const CDrawContext* ctx, Vantor::CImage* screen) {
   if (ctx == nullptr || ctx->device == nullptr || ctx->taskManager == nullptr || screen == nullptr ||
       screen->GetSurface() == nullptr)
     return;
@@ -52,7 +52,15 @@ void DrawEffectElementPasses(const CDrawContext* ctx, Vantor::CImage* screen, Va
   device.SetRenderTarget(screen->GetSurface());
   Effect::DrawEffectElements(*ctx->taskManager, *ctx, Effect::ElementPass::StencilMarked);
   StencilOff(device);
-  if (glow == nullptr || glow->GetSurface() == nullptr) return;
+}
+
+void DrawMarkedEffectElements(const CDrawContext* ctx, Vantor::CImage* glow) {
+  if (ctx == nullptr || ctx->device == nullptr || ctx->taskManager == nullptr || glow == nullptr ||
+      glow->GetSurface() == nullptr)
+    return;
+  gfx::Device& device = *ctx->device;
+  DepthOff(device);
+  StencilOff(device);
   device.SetRenderTarget(glow->GetSurface());
   Effect::DrawEffectElements(*ctx->taskManager, *ctx, Effect::ElementPass::MarkedAgain);
 }

@@ -16,5 +16,7 @@ void StencilWhereZero(gfx::Device& device);
 void StencilOff(gfx::Device& device);
 void DepthOff(gfx::Device& device);
 
-// `ctx` carries the camera the elements are drawn with; depth tests end up off.
-void DrawEffectElementPasses(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CImage* glow);
+// `ctx` carries the camera the elements are drawn with; depth tests end up off. The elements
+// onto the screen (marking the stencil), then the marked ones again into the glow image.
+void DrawEffectElementsOnScreen(const CDrawContext* ctx, Vantor::CImage* screen);
+void DrawMarkedEffectElements(const CDrawContext* ctx, Vantor::CImage* glow);

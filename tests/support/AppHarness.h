@@ -242,7 +242,7 @@ public:
     return exitCode_;
   }
 
-  // --- What the player sees: the back buffer as last drawn (RGBA, rows top first); empty
+  // --- What the player sees: the back buffer as last drawn (RGBA, rows top first, opaque); empty
   // without a device. Capture also writes it as a PNG (relative to the working directory unless
   // the path is absolute).
   gfx::ImageData Screen() const {
@@ -254,6 +254,8 @@ public:
     image.width = back->Width();
     image.height = back->Height();
     image.rgba = device->ReadPixels(*back);
+    // The window shows colour only: what is left in the back buffer's alpha is never seen.
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;
   }
   gfx::ImageData Capture(const std::string& pngPath) const {

@@ -95,7 +95,7 @@ TEST_F(GameLayerAreasTest, TheGlareAreaHoldsEveryGlareAndFlash) {
     GameScene::DrawFlashOf(tasks_->GetTask(i), &draw_);
     GameScene::DrawGlareOf(tasks_->GetTask(i), &draw_);
   }
-  const GameScene::LayerArea area = GameScene::GlareArea(&draw_);
+  const LayerArea area = GameScene::GlareArea(&draw_);
   EXPECT_FALSE(area.whole);
   EXPECT_EQ(area.boxes.size(), 4u);  // the resting bead glows not
   ExpectInside(testsupport::PixelView(*device_, *glare->GetSurface()), area.InPixels(256, 256, 0));
@@ -122,7 +122,7 @@ TEST_F(GameLayerAreasTest, TheShadowAreaHoldsPanelsAndCaptions) {
     GameScene::DrawShadowOf(tasks_->GetTask(i), &draw_);
     GameScene::DrawCaptionOf(tasks_->GetTask(i), &draw_);
   }
-  const GameScene::LayerArea area = GameScene::ShadowArea(&draw_);
+  const LayerArea area = GameScene::ShadowArea(&draw_);
   EXPECT_FALSE(area.whole);
   ExpectInside(testsupport::PixelView(*device_, *shadow->GetSurface()), area.InPixels(512, 512, 0));
 }
@@ -148,21 +148,6 @@ TEST_F(GameLayerAreasTest, AnObjectOfUnknownExtentMakesTheAreaWhole) {
   ASSERT_EQ(whole.size(), 1u);
   EXPECT_EQ(whole[0].x1, 256);
   EXPECT_EQ(whole[0].y1, 128);
-}
-
-// Boxes that overlap or touch once grown are joined, so no pixel is drawn twice; boxes are
-// clipped to the image.
-TEST(LayerArea, GrownBoxesAreClippedAndJoined) {
-  GameScene::LayerArea area;
-  area.boxes = {{0.10, 0.10, 0.20, 0.20}, {0.22, 0.12, 0.30, 0.18}, {0.70, 0.70, 1.20, 0.90}};
-  const std::vector<ImageBox> boxes = area.InPixels(100, 100, 1);
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].x0, 9);
-  EXPECT_EQ(boxes[0].x1, 31);
-  EXPECT_EQ(boxes[0].y0, 9);
-  EXPECT_EQ(boxes[0].y1, 21);
-  EXPECT_EQ(boxes[1].x1, 100);
-  EXPECT_TRUE(GameScene::LayerArea{}.InPixels(100, 100, 5).empty());
 }
 
 }  // namespace
