@@ -232,7 +232,12 @@ void CImage::DrawImage(float x0, float x1, float y0, float y1, CImage* source, i
   texturedQuad_[1] = {X1, Y0, 0, c, r / ws, t / hs};
   texturedQuad_[2] = {X0, Y1, 0, c, l / ws, b / hs};
   texturedQuad_[3] = {X1, Y1, 0, c, r / ws, b / hs};
-  SetFilter(*g_device, filter);
+  // Texel for pixel (same size, on whole pixels): every pixel centre falls on a texel centre,
+  // where the linear filter reads that texel alone; the point filter reads it with one fetch
+  // instead of four.
+  const bool texelForPixel = filter == 2 && x1 - x0 == static_cast<float>(r - l) && y1 - y0 == static_cast<float>(b - t) &&
+                             x0 == std::floor(x0) && y0 == std::floor(y0);
+  SetFilter(*g_device, texelForPixel ? 1 : filter);
   ApplyBlendMode(*g_device, blendMode, Column::DrawImage);
   world_ = gfx::Matrix::Identity();
   g_device->SetTransform(gfx::TransformKind::World, world_);

@@ -224,4 +224,27 @@ float CEffectElement_Model::AlphaAt(int t) const {
   return static_cast<float>(EaseValue(alphaStart, alphaEnd, alphaEaseType, t, duration));
 }
 
+// Reach ----------------------------------------------------------------------------------------
+
+std::optional<double> CEffectElement_Circle::Reach(const CDrawContext& /*ctx*/) const {
+  const double e = Effect::Ease(easeType, Progress(), duration);
+  return std::abs((radiusEnd - radiusStart) * e + radiusStart);
+}
+
+std::optional<double> CEffectElement_Ring::Reach(const CDrawContext& /*ctx*/) const {
+  const int t = Progress();
+  const double radius = EaseValue(radiusStart, radiusEnd, radiusEaseType, t, duration);
+  const double width = EaseValue(widthStart, widthEnd, widthEaseType, t, duration);
+  const double widthIn = std::min(innerShare * width, radius);
+  const double widthOut = (1.0 - innerShare) * width;
+  return std::max({std::abs(radius + widthOut), std::abs(radius), std::abs(radius - widthIn)});
+}
+
+std::optional<double> CEffectElement_Sprite::Reach(const CDrawContext& /*ctx*/) const {
+  const int t = Progress();
+  const float w = static_cast<float>(EaseValue(widthStart, widthEnd, widthEaseType, t, duration));
+  const float h = static_cast<float>(EaseValue(heightStart, heightEnd, heightEaseType, t, duration));
+  return 0.5 * std::hypot(static_cast<double>(w), static_cast<double>(h));
+}
+
 }  // namespace Effect

@@ -10,6 +10,7 @@
 //   CEffectElement_Sprite       102      a textured rectangle
 //   CEffectElement_Model        104      a model through the effect "model_element_effect"
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ public:
   Vector3 AnglesB() const;
   // Whether a draw now shows the element, and the progress t it shows (0..duration).
   virtual bool IsVisible() const { return frame >= delay; }
+  // How far from Placement() a draw now reaches, whatever the element's orientation (ctx gives
+  // the resources it draws with); none when the element cannot tell.
+  virtual std::optional<double> Reach(const CDrawContext& /*ctx*/) const { return std::nullopt; }
   int Progress() const;
 
   Vector3 offset;
@@ -103,6 +107,7 @@ public:
 
   void Update(void* ctx) override;
   void Draw(void* ctx) override;
+  std::optional<double> Reach(const CDrawContext& ctx) const override;
   int GetTypeId() override { return kTypeIdCircle; }
 
   // Fills the 34 vertices (the centre, then 33 edge points closing the fan) for progress t.
@@ -142,6 +147,7 @@ public:
 
   void Update(void* ctx) override;
   void Draw(void* ctx) override;
+  std::optional<double> Reach(const CDrawContext& ctx) const override;
   int GetTypeId() override { return kTypeIdRing; }
 
   enum class Band { Outer, Inner };
@@ -185,6 +191,7 @@ public:
 
   void Update(void* ctx) override;
   void Draw(void* ctx) override;
+  std::optional<double> Reach(const CDrawContext& ctx) const override;
   int GetTypeId() override { return kTypeIdSprite; }
   // A sprite shows one update later than the other elements.
   bool IsVisible() const override { return static_cast<long long>(frame) - 1 >= delay; }
@@ -224,6 +231,7 @@ public:
 
   void Update(void* ctx) override;
   void Draw(void* ctx) override;
+  std::optional<double> Reach(const CDrawContext& ctx) const override;
   int GetTypeId() override { return kTypeIdModel; }
 
   // The eased scale and alpha at progress t.

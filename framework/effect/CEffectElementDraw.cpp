@@ -1,4 +1,5 @@
 // Drawing of the effect elements through the graphics device.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "framework/base/CDrawContext.h"
 #include "framework/effect/CEffectElement.h"
 #include "platform/gfx/Device.h"
+#include "platform/gfx/Mesh.h"
 
 namespace Effect {
 
@@ -142,6 +144,16 @@ void CEffectElement_Sprite::Draw(void* ctxPtr) {
   device.SetTexture(0, image->GetTexture());
   device.DrawFromMemory(gfx::PrimitiveType::TriangleStrip, 2, vertices_.data(), gfx::VertexFormat::PositionColourTex);
   device.SetRenderState(gfx::RenderState::CullMode, cull);
+}
+
+std::optional<double> CEffectElement_Model::Reach(const CDrawContext& ctx) const {
+  Vantor::CModel* model = ctx.modelManager != nullptr ? ctx.modelManager->GetModel(modelName) : nullptr;
+  if (model == nullptr || model->GetMesh() == nullptr) return 0.0;  // nothing is drawn
+  // The farthest vertex from the model's origin, which the draw turns, scales and places.
+  double farthest = 0.0;
+  for (const gfx::Vec3& v : model->GetMesh()->Positions()) 
+    farthest = std::max(farthest, std::hypot(double{v.x}, double{v.y}, double{v.z}));
+  return farthest * std::abs(ScaleAt(Progress()));
 }
 
 void CEffectElement_Model::Draw(void* ctxPtr) {

@@ -7,6 +7,7 @@
 #include "engine/graphics/CImage.h"
 #include "engine/graphics/CModel.h"
 #include "engine/graphics/CModelManager.h"
+#include "framework/base/CDrawContext.h"
 #include "framework/effect/CEffectElement.h"
 #include "framework/util/CMeshFont.h"
 #include "platform/gfx/Mesh.h"
@@ -50,9 +51,8 @@ std::optional<BoxCorners> ModelBox(Vantor::CModelManager* models, const char* na
   return c;
 }
 
-void AreaBuilder::Add(const BoxCorners& box, const gfx::Matrix& world) {
+void AreaBuilder::AddThrough(const BoxCorners& box, const gfx::Matrix& m) {
   if (area_.whole) return;
-  const gfx::Matrix m = world * viewProjection_;
   ScreenBox s{1e9, 1e9, -1e9, -1e9};
   for (int i = 0; i < 8; ++i) {
     const gfx::Vec3 p{box[i & 1].x, box[(i >> 1) & 1].y, box[(i >> 2) & 1].z};
@@ -80,12 +80,19 @@ void AreaBuilder::AddText(const CMeshFont* font, const char* text, const gfx::Ma
   Add(*box, gfx::Scaling(s, s, s) * world);
 }
 
-void AreaBuilder::AddEffectElement(Vantor::Task::ITask* task) {
-  if (task == nullptr) return;
+void AreaBuilder::AddEffectElement(Vantor::Task::ITask* task, const CDrawContext& drawnWith) {
+  if (task == nullptr || area_.whole) return;
   const int type = task->GetTypeId();
   if (type < Effect::kTypeIdCircle || type > Effect::kTypeIdModel) return;
   auto* element = dynamic_cast<Effect::IEffectElement*>(task);
-  if (element != nullptr && (element->drawFlags & 1) != 0) Whole();
+  if (element == nullptr || (element->drawFlags & 1) == 0 || !element->IsVisible()) return;
+  const std::optional<double> reach = element->Reach(drawnWith);
+  if (!reach || !std::isfinite(*reach)) return Whole();
+  const gfx::Vec3 centre = element->Placement();
+  const auto r = static_cast<float>(*reach);
+  const gfx::Matrix view = drawnWith.view != nullptr ? *drawnWith.view : gfx::Matrix::Identity();
+  const gfx::Matrix projection = drawnWith.projection != nullptr ? *drawnWith.projection : gfx::Matrix::Identity();
+  AddThrough({centre - gfx::Vec3{r, r, r}, centre + gfx::Vec3{r, r, r}}, view * projection);
 }
 
 std::vector<ImageBox> OntoTarget(const std::vector<ImageBox>& boxes, const Vantor::CImage* from,

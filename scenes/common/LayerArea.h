@@ -13,6 +13,7 @@
 #include "platform/gfx/Math.h"
 #include "scenes/common/BlurAndShadow.h"
 
+class CDrawContext;
 class CMeshFont;
 namespace Vantor {
 class CImage;
@@ -48,17 +49,22 @@ public:
 
   // The screen box of a box of object space placed by `world`. A box reaching behind the eye
   // makes the area whole; one off the screen adds nothing.
-  void Add(const BoxCorners& box, const gfx::Matrix& world);
+  void Add(const BoxCorners& box, const gfx::Matrix& world) { AddThrough(box, world * viewProjection_); }
   void Add(const BoxCorners& box) { Add(box, gfx::Matrix::Identity()); }
   // A mesh-font text as CMeshFont::Draw places it; without a font, or glyphs, it adds nothing.
   void AddText(const CMeshFont* font, const char* text, const gfx::Matrix& world, double height, int align);
-  // An effect element that draws into the glow or shadow layer (bit 0 of its flags) has no
-  // known extent: it makes the area whole. Other tasks add nothing.
-  void AddEffectElement(Vantor::Task::ITask* task);
+  // An effect element that draws into the glow or shadow layer (bit 0 of its flags), as drawn
+  // with `drawnWith` (its camera may differ from the builder's): the cube around its placement
+  // that its reach spans. One that cannot tell its reach makes the area whole; other tasks, and
+  // elements not shown yet, add nothing.
+  void AddEffectElement(Vantor::Task::ITask* task, const CDrawContext& drawnWith);
   void Whole() { area_.whole = true; }
   LayerArea Take() { return std::move(area_); }
 
 private:
+  // The box through the whole transform to clip space.
+  void AddThrough(const BoxCorners& box, const gfx::Matrix& worldViewProjection);
+
   gfx::Matrix viewProjection_;
   LayerArea area_;
 };

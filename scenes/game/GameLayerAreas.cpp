@@ -22,12 +22,17 @@ namespace GameScene {
 
 namespace {
 
-// The passes' camera (the near plane does not move anything on screen).
-gfx::Matrix ViewProjection(const CDrawContext* dc) {
-  const float aspect = dc->gameContext != nullptr ? dc->gameContext->aspectRatio : 4.0f / 3.0f;
-  return gfx::LookAtLH({0, 0, kViewCameraZ}, {0, 0, 0}, {0, 1, 0}) *
-         gfx::PerspectiveFovLH(kViewFovY, aspect, kViewNearZ, kViewFarZ);
-}
+// The passes' camera, with the bars' near plane (the near plane does not move anything on
+// screen); the effect elements draw with it too.
+struct PassCamera {
+  gfx::Matrix view, projection;
+  explicit PassCamera(const CDrawContext* dc)
+      : view(gfx::LookAtLH({0, 0, kViewCameraZ}, {0, 0, 0}, {0, 1, 0})),
+        projection(gfx::PerspectiveFovLH(kViewFovY, dc->gameContext != nullptr ? dc->gameContext->aspectRatio
+                                                                                 : 4.0f / 3.0f,
+                                         kViewNearZ, kViewFarZ)) {}
+  gfx::Matrix ViewProjection() const { return view * projection; }
+};
 
 template <class F>
 void ForEachTask(const CDrawContext* dc, F fn) {
@@ -39,7 +44,7 @@ void ForEachTask(const CDrawContext* dc, F fn) {
 }  // namespace
 
 LayerArea GlareArea(const CDrawContext* dc) {
-  AreaBuilder area(ViewProjection(dc));
+  AreaBuilder area(PassCamera(dc).ViewProjection());
   const std::optional<BoxCorners> sphere = ModelBox(dc->modelManager, "sphere");
   const std::optional<BoxCorners> patterned = ModelBox(dc->modelManager, "patterned_sphere");
   const std::optional<BoxCorners> plate = ModelBox(dc->modelManager, "info_plate");
@@ -83,7 +88,11 @@ LayerArea GlareArea(const CDrawContext* dc) {
 }
 
 LayerArea ShadowArea(const CDrawContext* dc) {
-  AreaBuilder area(ViewProjection(dc));
+  const PassCamera camera(dc);
+  CDrawContext effects = *dc;
+  effects.view = &camera.view;
+  effects.projection = &camera.projection;
+  AreaBuilder area(camera.ViewProjection());
   ForEachTask(dc, [&](Vantor::Task::ITask* task) {
     const int type = task->GetTypeId();
     if (type == kTypeIdPlayerInfo) {
@@ -102,14 +111,14 @@ LayerArea ShadowArea(const CDrawContext* dc) {
       area.Add({gfx::Vec3{static_cast<float>(c.x - half), static_cast<float>(c.y - h), static_cast<float>(c.z - h)},
                 gfx::Vec3{static_cast<float>(c.x + half), static_cast<float>(c.y + h), static_cast<float>(c.z + h)}});
     } else {
-      area.AddEffectElement(task);
+      area.AddEffectElement(task, effects);
     }
   });
   return area.Take();
 }
 
 LayerArea BlurReadArea(const CDrawContext* dc) {
-  AreaBuilder area(ViewProjection(dc));
+  AreaBuilder area(PassCamera(dc).ViewProjection());
   ForEachTask(dc, [&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() != kTypeIdGameBar) return;
     auto* bar = dynamic_cast<CGame_Bar*>(task);

@@ -36,7 +36,7 @@ LayerArea GlareArea(const CDrawContext* dc, const gfx::Matrix& viewProjection) {
   return area.Take();
 }
 
-LayerArea ShadowArea(const CDrawContext* dc, const gfx::Matrix& viewProjection) {
+LayerArea ShadowArea(const CDrawContext* dc, const gfx::Matrix& viewProjection, const CDrawContext& effects) {
   AreaBuilder area(viewProjection);
   ForEachTask(dc, [&](Vantor::Task::ITask* task) {
     const int type = task->GetTypeId();
@@ -47,7 +47,7 @@ LayerArea ShadowArea(const CDrawContext* dc, const gfx::Matrix& viewProjection) 
       if (auto* plate = dynamic_cast<CMenu_Plate*>(task)) plate->AddRecordsBoxes(dc->meshFont, area);
       else area.Whole();
     } else {
-      area.AddEffectElement(task);
+      area.AddEffectElement(task, effects);
     }
   });
   return area.Take();

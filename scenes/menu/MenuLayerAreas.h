@@ -11,7 +11,8 @@
 namespace Menu {
 
 LayerArea GlareArea(const CDrawContext* dc, const gfx::Matrix& viewProjection);
-LayerArea ShadowArea(const CDrawContext* dc, const gfx::Matrix& viewProjection);
+// `effects` carries the camera the effect elements are drawn with.
+LayerArea ShadowArea(const CDrawContext* dc, const gfx::Matrix& viewProjection, const CDrawContext& effects);
 LayerArea BlurReadArea(const CDrawContext* dc, const gfx::Matrix& viewProjection);
 
 }  // namespace Menu

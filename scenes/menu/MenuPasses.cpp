@@ -156,7 +156,7 @@ struct EffectCamera {
 // Bars and plates into the back buffer, then the effect elements; the shadow shapes and the
 // marked elements into "shadow_0"; the glare into "glare_0" (each image visited once).
 void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* shadow0, Vantor::CImage* glare0,
-                 const MenuView& mv) {
+                 const MenuView& mv, const EffectCamera& effects) {
   gfx::Device& device = *ctx->device;
   device.SetTransform(gfx::TransformKind::World, gfx::Matrix::Identity());
   device.SetTransform(gfx::TransformKind::View, mv.view);
@@ -200,7 +200,6 @@ void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
   StencilOff(device);
   AlphaTestMark(device, false);
   ColourWrites(device, true);
-  const EffectCamera effects(ctx);
   DrawEffectElementsOnScreen(&effects.local, back);
   device.SetRenderState(RenderState::ZEnable, 1);
   device.SetRenderState(RenderState::ZWriteEnable, 1);
@@ -354,14 +353,15 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const gfx::Matrix&
   const gfx::Matrix viewProjection = mv.view * mv.projection;
   if (!DrawCloudScene(ctx, cloud, main, back)) return;
   BlurBackground(ctx, BlurReadArea(ctx, viewProjection), main, blur0, blur1);
-  DrawObjects(ctx, back, shadow0, glare0, mv);
+  const EffectCamera effects(ctx);
+  DrawObjects(ctx, back, shadow0, glare0, mv, effects);
   // The glare spreads by one blur pass along each axis, the shadow by two.
   LayerBoxes layers;
   if (glare0 != nullptr)
     layers.glare = GlareArea(ctx, viewProjection).InPixels(glare0->GetWidth(), glare0->GetHeight(), kBlurReach + 1);
   if (shadow0 != nullptr)
     layers.shadow =
-        ShadowArea(ctx, viewProjection).InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
+        ShadowArea(ctx, viewProjection, effects.local).InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
   ComposeScreen(ctx, layers, back);
   device.SetRenderTarget(back->GetSurface());
 }

@@ -9,6 +9,7 @@
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Effect.h"
 #include "platform/gfx/Mesh.h"
+#include "scenes/common/LayerArea.h"
 #include "scenes/title/TitleNames.h"
 
 namespace Title {
@@ -40,31 +41,9 @@ void CTitle_Logo::DrawMask(void* ctx) { DrawPass(static_cast<const CDrawContext*
 
 void CTitle_Logo::DrawGlow(void* ctx) { DrawPass(static_cast<const CDrawContext*>(ctx), 0, &kGlowColour); }
 
-bool CTitle_Logo::GetClipBounds(const CDrawContext* ctx, ClipRect* rect) const {
-  if (ctx == nullptr || rect == nullptr || frame_ < delay_) return false;
-  Vantor::CModel* model = FindModelOrReport(ctx->modelManager, kLogoModel);
-  if (model == nullptr || model->GetMesh()->VertexCount() == 0) return false;
-  gfx::Vec3 lo = model->GetMesh()->Positions().front(), hi = lo;
-  for (const gfx::Vec3& p : model->GetMesh()->Positions()) {
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-  }
-  const gfx::Matrix view = ctx->view != nullptr ? *ctx->view : gfx::Matrix::Identity();
-  const gfx::Matrix projection = ctx->projection != nullptr ? *ctx->projection : gfx::Matrix::Identity();
-  const gfx::Matrix wvp = World() * view * projection;
-  ClipRect r{1.0f, 1.0f, -1.0f, -1.0f};
-  for (int corner = 0; corner < 8; ++corner) {
-    const gfx::Vec3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
-    const gfx::Vec4 q = gfx::Transform(p, wvp);
-    if (q.w <= 1e-4f) {
-      *rect = ClipRect{};
-      return true;
-    }
-    r = {std::min(r.x0, q.x / q.w), std::min(r.y0, q.y / q.w), std::max(r.x1, q.x / q.w), std::max(r.y1, q.y / q.w)};
-  }
-  *rect = {std::clamp(r.x0, -1.0f, 1.0f), std::clamp(r.y0, -1.0f, 1.0f), std::clamp(r.x1, -1.0f, 1.0f),
-           std::clamp(r.y1, -1.0f, 1.0f)};
-  return true;
+void CTitle_Logo::AddBoxes(const CDrawContext* ctx, AreaBuilder& area) const {
+  if (ctx == nullptr || frame_ < delay_) return;
+  if (const std::optional<BoxCorners> box = ModelBox(ctx->modelManager, kLogoModel)) area.Add(*box, World());
 }
 
 gfx::Matrix CTitle_Logo::World() const {

@@ -5,14 +5,10 @@
 #include "engine/task/ITask.h"
 #include "platform/gfx/Math.h"
 
+class AreaBuilder;
 class CDrawContext;
 
 namespace Title {
-
-// A rectangle of the screen in clip-space x and y (-1 .. 1, y up).
-struct ClipRect {
-  float x0 = -1.0f, y0 = -1.0f, x1 = 1.0f, y1 = 1.0f;
-};
 
 class CTitle_LogoCreateInfo : public Vantor::Task::ITaskCreateInfo {
 public:
@@ -42,10 +38,8 @@ public:
   // Pass 0 in the glow colour, for the glow image.
   void DrawGlow(void* ctx);
 
-  // The rectangle that each of the three drawings stays inside with the view and projection of
-  // ctx: false when they draw nothing (not shown yet, model missing). Clamped to the screen; the
-  // whole screen when part of the model is behind the eye.
-  bool GetClipBounds(const CDrawContext* ctx, ClipRect* rect) const;
+  // Where each of the three drawings stays: nothing before the logo is shown or without its model.
+  void AddBoxes(const CDrawContext* ctx, AreaBuilder& area) const;
 
   double GetAppearRatio() const { return appearRatio_; }
   int GetFrame() const { return frame_; }

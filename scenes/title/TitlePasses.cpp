@@ -16,6 +16,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
 #include "scenes/common/BlurAndShadow.h"
+#include "scenes/common/LayerArea.h"
 #include "scenes/title/CTitle_Logo.h"
 #include "scenes/title/CTitle_Plate.h"
 #include "scenes/title/TitleNames.h"
@@ -30,11 +31,6 @@ constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
 constexpr int kGlareDispersion = 4;
 constexpr int kGlowDispersion = 2;
 constexpr float kGlowShift = 6.0f;
-// How far the blurred glare spreads from the masks, in texels of "glare_0": one "Gaussian" pass
-// each way, whose last tap (8.5 texels out, one linear fetch) reads texels 9 away, one more for
-// the linear filter that lays it and one for the rounding of the masks' edges.
-constexpr int kGlareReach = 11;
-
 // The title's camera, and a copy of the context that carries its matrices.
 struct Camera {
   gfx::Vec3 eye{0.0f, 0.0f, kViewCameraZ};
@@ -153,37 +149,43 @@ void DrawMarkedEffects(const CDrawContext* ctx, Vantor::CImage* glow) {
   Effect::DrawEffectElements(*ctx->taskManager, camera.local, Effect::ElementPass::MarkedAgain);
 }
 
-// A rectangle of an image in texels, right and bottom exclusive.
-struct TexelRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool Empty() const { return right <= left || bottom <= top; }
+// Where the title's layers hold content, in pixels of "glare_0" and "shadow_0": the logos' glare
+// masks, and their glows with the marked effect elements, each grown by what the blurs after
+// them spread (the glare one pass along each axis, the glow two).
+struct LayerBoxes {
+  std::vector<ImageBox> glare, glow;
 };
 
-TexelRect WholeImage(const Vantor::CImage* image) { return {0, 0, image->GetWidth(), image->GetHeight()}; }
-
-// Where the blurred glare can be other than black: the logos' rectangles on the screen, in texels
-// of "glare_0", grown by its reach. Empty when no logo is drawn (the glare is black throughout).
-TexelRect GlareReach(const CDrawContext* ctx, const Vantor::CImage* glare) {
+LayerBoxes FindLayerBoxes(const CDrawContext* ctx, const Vantor::CImage* glare0, const Vantor::CImage* shadow0) {
   const Camera camera(*ctx);
   CDrawContext local = *ctx;
   local.view = &camera.view;
   local.projection = &camera.projection;
-  const float w = static_cast<float>(glare->GetWidth()), h = static_cast<float>(glare->GetHeight());
-  TexelRect reach;
+  local.lookAt = &camera.lookAt;
+  local.up = &camera.up;
+  local.eye = &camera.eye;
+  AreaBuilder glare(camera.view * camera.projection), glow(camera.view * camera.projection);
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
-    ClipRect r;
-    if (task->GetTypeId() != CTitle_Logo::kTypeId || !static_cast<CTitle_Logo*>(task)->GetClipBounds(&local, &r)) return;
-    const TexelRect t{static_cast<int>(std::floor((r.x0 + 1.0f) * 0.5f * w)) - kGlareReach,
-                      static_cast<int>(std::floor((1.0f - r.y1) * 0.5f * h)) - kGlareReach,
-                      static_cast<int>(std::ceil((r.x1 + 1.0f) * 0.5f * w)) + kGlareReach,
-                      static_cast<int>(std::ceil((1.0f - r.y0) * 0.5f * h)) + kGlareReach};
-    reach = reach.Empty() ? t
-                          : TexelRect{std::min(reach.left, t.left), std::min(reach.top, t.top),
-                                      std::max(reach.right, t.right), std::max(reach.bottom, t.bottom)};
+    if (task->GetTypeId() == CTitle_Logo::kTypeId) {
+      static_cast<CTitle_Logo*>(task)->AddBoxes(&local, glare);
+      static_cast<CTitle_Logo*>(task)->AddBoxes(&local, glow);
+    } else {
+      glow.AddEffectElement(task, local);
+    }
   });
-  if (reach.Empty()) return reach;
-  return {std::max(reach.left, 0), std::max(reach.top, 0), std::min(reach.right, glare->GetWidth()),
-          std::min(reach.bottom, glare->GetHeight())};
+  LayerBoxes boxes;
+  if (glare0 != nullptr) boxes.glare = glare.Take().InPixels(glare0->GetWidth(), glare0->GetHeight(), kBlurReach + 1);
+  if (shadow0 != nullptr)
+    boxes.glow = glow.Take().InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
+  return boxes;
+}
+
+// The whole of each image, for the composition pass by pass.
+LayerBoxes WholeImages(const Vantor::CImage* glare0, const Vantor::CImage* shadow0) {
+  LayerBoxes boxes;
+  if (glare0 != nullptr) boxes.glare = {{0, 0, glare0->GetWidth(), glare0->GetHeight()}};
+  if (shadow0 != nullptr) boxes.glow = {{0, 0, shadow0->GetWidth(), shadow0->GetHeight()}};
+  return boxes;
 }
 
 // The effects of the composition: "Gaussian" for every blur, "Title_Shadow" for the glow's
@@ -200,52 +202,45 @@ struct ComposeEffects {
   bool Ok() const { return blur != nullptr; }
 };
 
-// The composition's first half: "glare_0" blurred both ways, back into "glare_0" (with
-// `glareBox`, over that part only: both passes lock the alpha at 1, so the rest, where the masks
-// put nothing, is what they would leave there, opaque black); "shadow_0" blurred four times (the
-// first pass makes the silhouette white and opaque) and coloured blue into "shadow_1". A half
-// whose images (or, for the glow, effect) are missing is skipped; returns whether the glow is
-// ready to be laid.
-bool BlurGlareAndGlow(gfx::Device* device, const ComposeEffects& effects, Vantor::CImage* glare0,
-                      Vantor::CImage* glare1, const TexelRect* glareBox, Vantor::CImage* shadow0,
+// The composition's first half, over the boxes: "glare_0" blurred both ways, back into "glare_0";
+// "shadow_0" blurred four times (the first pass makes the silhouette white and opaque) and
+// coloured blue into "shadow_1". Every blur locks the alpha at 1 at first, so outside the boxes,
+// where the layers hold nothing, the images are what the whole passes leave there: opaque black,
+// and a transparent glow. A half whose images (or, for the glow, effect) are missing is skipped;
+// returns whether the glow is ready to be laid.
+bool BlurGlareAndGlow(gfx::Device* device, const ComposeEffects& effects, const LayerBoxes& boxes,
+                      Vantor::CImage* glare0, Vantor::CImage* glare1, Vantor::CImage* shadow0,
                       Vantor::CImage* shadow1) {
-  if (glare0 != nullptr && glare1 != nullptr && glareBox == nullptr) {
-    DrawGaussianPass(device, effects.blur, 0, true, 1.0f, false, nullptr, glare1, glare0, kGlareDispersion);
-    DrawGaussianPass(device, effects.blur, 1, true, 1.0f, false, nullptr, glare0, glare1, kGlareDispersion);
-  } else if (glare0 != nullptr && glare1 != nullptr) {
-    std::vector<ImageBox> boxes;
-    if (!glareBox->Empty()) boxes.push_back({glareBox->left, glareBox->top, glareBox->right, glareBox->bottom});
-    const gfx::Colour opaqueBlack{0xFF000000};
-    DrawGaussianPassOver(boxes, opaqueBlack, device, effects.blur, 0, true, 1.0f, false, nullptr, glare1, glare0,
+  const gfx::Colour opaqueBlack{0xFF000000};
+  if (glare0 != nullptr && glare1 != nullptr) {
+    DrawGaussianPassOver(boxes.glare, opaqueBlack, device, effects.blur, 0, true, 1.0f, false, nullptr, glare1, glare0,
                          kGlareDispersion);
-    DrawGaussianPassOver(boxes, opaqueBlack, device, effects.blur, 1, true, 1.0f, false, nullptr, glare0, glare1,
+    DrawGaussianPassOver(boxes.glare, opaqueBlack, device, effects.blur, 1, true, 1.0f, false, nullptr, glare0, glare1,
                          kGlareDispersion);
   }
   if (shadow0 == nullptr || shadow1 == nullptr || effects.shadow == nullptr) return false;
   const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
   // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
-  DrawGaussianRounds(device, effects.blur, 0, 2, true, 1.0f, true, &white, shadow1, shadow0, kGlowDispersion);
-  DrawGaussianRounds(device, effects.blur, 1, 2, false, 1.0f, false, &white, shadow0, shadow1, kGlowDispersion);
-  DrawShadowMask(device, effects.shadow, kGlowColour, shadow1, shadow0);
+  DrawGaussianRoundsOver(boxes.glow, opaqueBlack, device, effects.blur, 0, 2, true, 1.0f, true, &white, shadow1,
+                         shadow0, kGlowDispersion);
+  DrawGaussianRoundsOver(boxes.glow, opaqueBlack, device, effects.blur, 1, 2, false, 1.0f, false, &white, shadow0,
+                         shadow1, kGlowDispersion);
+  DrawShadowMaskOver(boxes.glow, device, effects.shadow, kGlowColour, shadow1, shadow0);
   return true;
 }
 
-// The second half, over the screen: the blurred glare added (only the part `glareRect` of it,
-// where it is not black; the rest would add no colour, only raise the screen's alpha, which
-// nothing shows), then the coloured glow (null: none) laid
-// where the stencil is still 0 (no logo, no marked element).
-void LayGlareAndGlow(gfx::Device* device, Vantor::CImage* screen, Vantor::CImage* glare0, Vantor::CImage* glare1,
-                     const TexelRect& glareRect, Vantor::CImage* glow) {
+// The second half, over the screen: the blurred glare added under its boxes (elsewhere it is
+// black: it would add no colour, only raise the screen's alpha, which nothing shows), then the
+// coloured glow (null: none) laid under its boxes where the stencil is still 0 (no logo, no
+// marked element).
+void LayGlareAndGlow(gfx::Device* device, Vantor::CImage* screen, const LayerBoxes& boxes, Vantor::CImage* glare0,
+                     Vantor::CImage* glare1, Vantor::CImage* glow) {
   device->SetRenderTarget(screen->GetSurface());
-  if (glare0 != nullptr && glare1 != nullptr && !glareRect.Empty()) {
-    PlainStates(*device);
-    // The part's texel edges on the screen: the same texel lands on the same pixel as when the
-    // whole image is drawn over the whole screen.
-    const float sx = static_cast<float>(screen->GetWidth()) / static_cast<float>(glare0->GetWidth());
-    const float sy = static_cast<float>(screen->GetHeight()) / static_cast<float>(glare0->GetHeight());
-    screen->DrawImage(glareRect.left * sx, glareRect.right * sx, glareRect.top * sy, glareRect.bottom * sy, glare0,
-                      glareRect.left, glareRect.right, glareRect.top, glareRect.bottom, 2, 1, 1.0f);
-  }
+  PlainStates(*device);
+  for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})
+    device->SetTransform(kind, gfx::Matrix::Identity());
+  if (glare0 != nullptr && glare1 != nullptr)
+    DrawSourceOver(OntoTarget(boxes.glare, glare0, screen, 0.0f, 0.0f), screen, glare0, 0.0f, 0.0f, 1);
   if (glow == nullptr) return;
   device->SetRenderState(RenderState::StencilEnable, 1);
   device->SetRenderState(RenderState::StencilFunc, gfx::CompareEqual);
@@ -255,14 +250,10 @@ void LayGlareAndGlow(gfx::Device* device, Vantor::CImage* screen, Vantor::CImage
   device->SetRenderState(RenderState::StencilPass, gfx::StencilKeep);
   device->SetRenderState(RenderState::StencilFail, gfx::StencilKeep);
   device->SetRenderState(RenderState::StencilZFail, gfx::StencilKeep);
-  PlainStates(*device);
-  for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})
-    device->SetTransform(kind, gfx::Matrix::Identity());
   // Shifted left and up by six texels of the glow image.
   const float dx = kGlowShift / static_cast<float>(glow->GetWidth());
   const float dy = kGlowShift / static_cast<float>(glow->GetHeight());
-  screen->Draw(-1.0f - dx, 1.0f + dy, 0.0f, 1.0f - dx, 1.0f + dy, 0.0f, 1.0f - dx, -1.0f + dy, 0.0f, -1.0f - dx,
-               -1.0f + dy, 0.0f, glow, 0, glow->GetWidth(), 0, glow->GetHeight(), 2, 0, 1.0f);
+  DrawSourceOver(OntoTarget(boxes.glow, glow, screen, dx, dy), screen, glow, dx, dy, 0);
   StencilOff(*device);
 }
 
@@ -312,13 +303,13 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver
   DrawLogoGlows(ctx, shadow0);
   DrawMarkedEffects(ctx, shadow0);
   passDone(FramePass::Glows);
-  // ComposeScreen's two halves.
+  // ComposeScreen's two halves, over where the layers hold content.
   const ComposeEffects effects(ctx);
   if (effects.Ok()) {
-    const TexelRect glareRect = glare0 != nullptr ? GlareReach(ctx, glare0) : TexelRect{};
-    const bool glow = BlurGlareAndGlow(&device, effects, glare0, glare1, &glareRect, shadow0, shadow1);
+    const LayerBoxes boxes = FindLayerBoxes(ctx, glare0, shadow0);
+    const bool glow = BlurGlareAndGlow(&device, effects, boxes, glare0, glare1, shadow0, shadow1);
     passDone(FramePass::Blurs);
-    LayGlareAndGlow(&device, back, glare0, glare1, glareRect, glow ? shadow1 : nullptr);
+    LayGlareAndGlow(&device, back, boxes, glare0, glare1, glow ? shadow1 : nullptr);
   }
   StencilOff(device);
   passDone(FramePass::Compose);
@@ -377,9 +368,9 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CIma
   if (!Ready(ctx, screen)) return;
   const ComposeEffects effects(ctx);
   if (!effects.Ok()) return;
-  const TexelRect glareRect = glare0 != nullptr ? WholeImage(glare0) : TexelRect{};
-  const bool glow = BlurGlareAndGlow(ctx->device, effects, glare0, glare1, nullptr, shadow0, shadow1);
-  LayGlareAndGlow(ctx->device, screen, glare0, glare1, glareRect, glow ? shadow1 : nullptr);
+  const LayerBoxes whole = WholeImages(glare0, shadow0);
+  const bool glow = BlurGlareAndGlow(ctx->device, effects, whole, glare0, glare1, shadow0, shadow1);
+  LayGlareAndGlow(ctx->device, screen, whole, glare0, glare1, glow ? shadow1 : nullptr);
 }
 
 }  // namespace Title

@@ -3,6 +3,10 @@
 
 #include "support/Golden.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -270,6 +274,67 @@ TEST_F(EffectDrawTest, AModelIsDrawnThroughTheModelEffect) {
   Show(half);
   px = Pixels();
   EXPECT_NEAR(px.At(Px(3.5), 32).r, 128, 1);
+}
+
+// What each kind of element draws, turned (animator B's angles) and half-way through a change of
+// size, stays within its reach of its placement; a model's reach is its farthest corner scaled.
+TEST_F(EffectDrawTest, EveryElementDrawsWithinItsReach) {
+  LoadModelAndEffect();
+  images->CreatePlane(8, 8, "blue", false);
+  images->GetImage("blue")->Clear(0xFF0000FF);
+  device->SetRenderTarget(device->GetBackBuffer());
+  const CEffectAnimator_StillCreateInfo at{{1.5f, -1.0f, 0.0f}, kZero}, turn{{0.0f, 0.0f, 0.6f}, kZero};
+  const auto turned = [&](auto info) {
+    info.animatorA = &at;
+    info.animatorB = &turn;
+    info.orientation = 2;  // animator B's angles
+    return info;
+  };
+  auto circle = turned(Disc(origin, 0xFFFFFFFF, 2));
+  circle.radiusEnd = 6;
+  auto ring = turned(Band(origin, 0xFFFFFFFF, 3));
+  ring.radiusEnd = 3;
+  auto sprite = turned(At<CEffectElement_SpriteCreateInfo>(origin));
+  sprite.textureName = "blue";
+  sprite.widthStart = 3;
+  sprite.widthEnd = 9;
+  sprite.heightStart = sprite.heightEnd = 2;
+  sprite.alphaStart = sprite.alphaEnd = 1;
+  auto model = At<CEffectElement_ModelCreateInfo>(at);
+  model.animatorB = &turn;
+  model.modelName = "quad";
+  model.scaleStart = 1;
+  model.scaleEnd = 2;
+  model.alphaStart = model.alphaEnd = 1;
+  std::vector<std::unique_ptr<IEffectElement>> elements;
+  elements.push_back(std::make_unique<CEffectElement_Circle>(circle));
+  elements.push_back(std::make_unique<CEffectElement_Ring>(ring));
+  elements.push_back(std::make_unique<CEffectElement_Sprite>(sprite));
+  elements.push_back(std::make_unique<CEffectElement_Model>(model));
+  const double pixelsPerUnit = (kSize / 2) / 8.86778673550381;
+  for (auto& e : elements) {
+    Clear(0xFF000000);
+    Show(*e, 6);  // progress 5 of 10
+    const std::optional<double> reach = e->Reach(ctx);
+    ASSERT_TRUE(reach.has_value()) << e->GetTypeId();
+    const double limit = *reach * pixelsPerUnit + 1.0;
+    const auto px = Pixels();
+    int lit = 0;
+    double farthest = 0.0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        if (px.At(x, y) == (Rgba{0, 0, 0, 255})) continue;
+        ++lit;
+        farthest = std::max(farthest, std::hypot(x + 0.5 - (kSize / 2 + 1.5 * pixelsPerUnit),
+                                                            y + 0.5 - (kSize / 2 + 1.0 * pixelsPerUnit)));
+      }
+    EXPECT_GT(lit, 20) << e->GetTypeId();
+    EXPECT_LE(farthest, limit) << e->GetTypeId();
+    EXPECT_GT(farthest, 0.6 * limit) << e->GetTypeId() << ": a reach far beyond what is drawn";
+  }
+  CEffectElement_ModelCreateInfo noModel = model;
+  noModel.modelName = "nope";
+  EXPECT_EQ(CEffectElement_Model(noModel).Reach(ctx), 0.0);
 }
 
 TEST_F(EffectDrawTest, AModelWithoutItsResourcesDrawsNothing) {

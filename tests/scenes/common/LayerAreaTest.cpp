@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "framework/app/ViewConstants.h"
+#include "framework/base/CDrawContext.h"
+#include "framework/effect/CEffectElement.h"
 #include "scenes/common/LayerArea.h"
 
 namespace {
@@ -52,6 +54,61 @@ TEST(AreaBuilder, PlacesBoxesThroughTheCamera) {
   AreaBuilder behind(Camera());
   behind.Add(unit, gfx::Translation(0, 0, static_cast<float>(kViewCameraZ)));
   EXPECT_TRUE(behind.Take().whole);
+}
+
+// A marked element adds the cube its reach spans around its placement, seen through the camera
+// it is drawn with; unmarked ones, and ones not shown yet, add nothing; a marked element that
+// cannot tell its reach makes the area whole.
+TEST(AreaBuilder, MarkedEffectElementsAddTheirReach) {
+  const Effect::CEffectAnimator_StillCreateInfo still{{6.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+  Effect::CEffectElement_CircleCreateInfo disc;
+  disc.animatorTypeA = disc.animatorTypeB = 1;
+  disc.animatorA = disc.animatorB = &still;
+  disc.radiusStart = disc.radiusEnd = 2.0;
+  disc.duration = 10;
+  disc.drawFlags = 1;
+  Effect::CEffectElement_Circle marked(disc);
+  disc.drawFlags = 0;
+  Effect::CEffectElement_Circle unmarked(disc);
+  disc.drawFlags = 1;
+  disc.delay = 5;
+  Effect::CEffectElement_Circle later(disc);
+
+  const gfx::Matrix view = gfx::LookAtLH({0, 0, kViewCameraZ}, {0, 0, 0}, {0, 1, 0});
+  const gfx::Matrix projection = gfx::PerspectiveFovLH(kViewFovY, 4.0f / 3.0f, kViewNearZ, kViewFarZ);
+  CDrawContext drawnWith;
+  drawnWith.view = &view;
+  drawnWith.projection = &projection;
+  AreaBuilder area(gfx::Matrix::Identity());  // the objects' camera: not the elements'
+  for (Vantor::Task::ITask* task : std::vector<Vantor::Task::ITask*>{&marked, &unmarked, &later})
+    area.AddEffectElement(task, drawnWith);
+  const LayerArea placed = area.Take();
+  ASSERT_FALSE(placed.whole);
+  ASSERT_EQ(placed.boxes.size(), 1u);
+  AreaBuilder expected(view * projection);
+  expected.Add({gfx::Vec3{4, -2, -2}, gfx::Vec3{8, 2, 2}});
+  const ScreenBox want = expected.Take().boxes.at(0);
+  EXPECT_NEAR(placed.boxes[0].u0, want.u0, 1e-6);
+  EXPECT_NEAR(placed.boxes[0].u1, want.u1, 1e-6);
+  EXPECT_NEAR(placed.boxes[0].v0, want.v0, 1e-6);
+  EXPECT_NEAR(placed.boxes[0].v1, want.v1, 1e-6);
+
+  class Unknown : public Effect::IEffectElement {
+  public:
+    Unknown() : IEffectElement({}, Info(), 0, 10, 0) {}
+    void Draw(void*) override {}
+    int GetTypeId() override { return Effect::kTypeIdSprite; }
+
+  private:
+    static Effect::IEffectElementCreateInfo Info() {
+      Effect::IEffectElementCreateInfo info;
+      info.drawFlags = 1;
+      return info;
+    }
+  } unknown;
+  AreaBuilder whole(view * projection);
+  whole.AddEffectElement(&unknown, drawnWith);
+  EXPECT_TRUE(whole.Take().whole);
 }
 
 }  // namespace

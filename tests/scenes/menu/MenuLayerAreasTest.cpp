@@ -167,11 +167,11 @@ TEST_F(MenuLayerAreasTest, TheShadowAreaHoldsCaptionsPicturesAndRecords) {
       plate->DrawRecords(&draw_);
     }
   });
-  const LayerArea area = Menu::ShadowArea(&draw_, viewProjection_);
+  const LayerArea area = Menu::ShadowArea(&draw_, viewProjection_, draw_);
   ExpectInside(Menu::kShadow0, area);
 
   AddBar("bar_mode", 0.0f, -5.0f, "Hidden", Info::kCaption1)->SetVisible(false);
-  EXPECT_EQ(Menu::ShadowArea(&draw_, viewProjection_).boxes.size(), area.boxes.size());
+  EXPECT_EQ(Menu::ShadowArea(&draw_, viewProjection_, draw_).boxes.size(), area.boxes.size());
 }
 
 // The glare of a selected bar (a resting one adds nothing), and the bars' faces where they read
@@ -204,7 +204,7 @@ TEST_F(MenuLayerAreasTest, AnObjectOfUnknownExtentMakesTheAreasWhole) {
     int GetTypeId() override { return CMenu_Bar::kTypeId; }
   };
   tasks_->AddTask(new Claimer);
-  EXPECT_TRUE(Menu::ShadowArea(&draw_, viewProjection_).whole);
+  EXPECT_TRUE(Menu::ShadowArea(&draw_, viewProjection_, draw_).whole);
   EXPECT_TRUE(Menu::GlareArea(&draw_, viewProjection_).whole);
   EXPECT_TRUE(Menu::BlurReadArea(&draw_, viewProjection_).whole);
 }

@@ -1,6 +1,7 @@
 // The title's picture: the stencil rule of the glow, and the finished title screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,8 +27,8 @@ int ScreenY(double y) { return static_cast<int>(std::lround(120.0 - y * kPixelsP
 bool IsGlowGreen(const Rgba& c) { return c.g >= 250 && c.r <= 5 && c.b <= 5; }
 bool IsLogoRed(const Rgba& c) { return c.r >= 250 && c.g <= 5 && c.b <= 5; }
 
-// Test effects: the logo in pure red with no glare, and a "glow" of opaque green wherever it is
-// laid, so that where the glow went is plain to read.
+// Test effects: the logo in pure red with no glare, and a "glow" of opaque green wherever the
+// blurred silhouettes reach, so that where the glow went is plain to read.
 const char* const kRedLogo = R"(texture g_SrcTex 0
 common
 uniform mat4 g_mWVP;
@@ -67,12 +68,15 @@ void main() { gl_Position = vec4(inPosition.xy, 0.0, 1.0); vTex = inTexCoord0; }
 end
 fragment
 in vec2 vTex;
-void main() { outColour = vec4(0.0, 1.0, 0.0, 1.0) + 0.0 * (texture(g_texture, vTex) + g_shadowColor); }
+void main() {
+  vec3 c = texture(g_texture, vTex).rgb;
+  outColour = vec4(0.0, 1.0, 0.0, max(c.r, max(c.g, c.b)) > 0.0 ? 1.0 : 0.0) + 0.0 * g_shadowColor;
+}
 end
 )";
 
-// No pixel that a logo or a marked effect element covers receives the glow; every other pixel
-// does, an unmarked element's included.
+// No pixel that a logo or a marked effect element covers receives the glow; the pixels around
+// them do, an unmarked element's included, and the glow reaches no farther than the blurs spread.
 TEST_F(TitleTest, TheGlowIsLaidOnlyWhereNoLogoAndNoMarkedElementWasDrawn) {
   h.WriteFile("materials/Title_Logo.obj", kRedLogo);
   h.WriteFile("materials/Title_Shadow.obj", kGreenGlow);
@@ -83,9 +87,9 @@ TEST_F(TitleTest, TheGlowIsLaidOnlyWhereNoLogoAndNoMarkedElementWasDrawn) {
               // marked sprite: the photo, 4 x 4 units, at (-8, -5)
               "Effect.CreateElement_Sprite('hibiscus_photo', 4, 4, 0, 4, 4, 0, 1, 1, 0, 0, 0, 0, 1, 0, 1,"
               " at(-8, -5), at(-8, -5))\n"
-              // unmarked circle: opaque white, radius 2, at (8, -5)
+              // unmarked circle: opaque white, radius 2, at (5, -5), over the end of the name's glow
               "Effect.CreateElement_Circle(255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,"
-              " 255, 255, 255, 255, 2, 2, 0, 0, 0, 0, 1, 0, at(8, -5), at(8, -5))\n");
+              " 255, 255, 255, 255, 2, 2, 0, 0, 0, 0, 1, 0, at(5, -5), at(5, -5))\n");
   WriteScript("s_first.lua",
               "Scene.CreateLogo(0, 0, 0, 3, 0, 1, 1, 1)\n"
               "Scene.ExecEffectScript(0, 'scripts/title/e_test.lua')\n");
@@ -98,7 +102,7 @@ TEST_F(TitleTest, TheGlowIsLaidOnlyWhereNoLogoAndNoMarkedElementWasDrawn) {
   const int kShiftedOut = 5;
   // The logo, 16 x 5.8 units at (0, 3): red and never green inside, green around it.
   const int logoLeft = ScreenX(-8.1), logoRight = ScreenX(8.1), logoTop = ScreenY(6.0), logoBottom = ScreenY(0.0);
-  int red = 0, other = 0;
+  int red = 0;
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
       const Rgba c = PixelAt(frame, x, y);
@@ -106,15 +110,13 @@ TEST_F(TitleTest, TheGlowIsLaidOnlyWhereNoLogoAndNoMarkedElementWasDrawn) {
       if (IsLogoRed(c)) {
         ++red;
         EXPECT_TRUE(inLogo) << x << "," << y;
-      } else if (!IsGlowGreen(c) && !inLogo && y < ScreenY(-3.0) && x < frame.width - kShiftedOut) {
-        ++other;  // neither logo nor glow above the elements' row
       }
     }
   }
   EXPECT_GT(red, 2000);  // the name and its chips, whole
-  EXPECT_EQ(other, 0);
-  EXPECT_TRUE(IsGlowGreen(PixelAt(frame, 5, 5)));
-  EXPECT_TRUE(IsGlowGreen(PixelAt(frame, ScreenX(0.0), ScreenY(-8.0))));
+  // Beside the first letter's stem and below the maker's name; not in the far corner.
+  EXPECT_TRUE(IsGlowGreen(PixelAt(frame, ScreenX(-8.0) - 3, ScreenY(3.0))));
+  EXPECT_FALSE(IsGlowGreen(PixelAt(frame, 5, 5)));
 
   // The marked maker's name keeps most of its own pixels; the glow goes around it.
   int kept = 0, total = 0;
@@ -125,14 +127,22 @@ TEST_F(TitleTest, TheGlowIsLaidOnlyWhereNoLogoAndNoMarkedElementWasDrawn) {
     }
   }
   EXPECT_GT(kept, total / 4) << kept << " of " << total;
-  EXPECT_TRUE(IsGlowGreen(PixelAt(frame, ScreenX(0.0), ScreenY(-6.5))));
+  int below = 0;  // under the name's middle letters
+  for (int y = ScreenY(-5.3); y <= ScreenY(-6.0); ++y)
+    for (int x = ScreenX(-3.0); x <= ScreenX(3.0); ++x) below += IsGlowGreen(PixelAt(frame, x, y)) ? 1 : 0;
+  EXPECT_GT(below, 20);
   // The marked photo where it is opaque; the unmarked circle receives the glow.
   EXPECT_FALSE(IsGlowGreen(PixelAt(frame, ScreenX(-8.0), ScreenY(-5.0))));
-  EXPECT_TRUE(IsGlowGreen(PixelAt(frame, ScreenX(8.0), ScreenY(-5.0))));
+  int overCircle = 0;  // the circle's disc, around the name's last letters
+  for (int y = ScreenY(-3.0); y <= ScreenY(-7.0); ++y)
+    for (int x = ScreenX(3.0); x <= ScreenX(7.0); ++x)
+      if (std::hypot(x - ScreenX(5.0), y - ScreenY(-5.0)) < 1.9 * kPixelsPerUnit)
+        overCircle += IsGlowGreen(PixelAt(frame, x, y)) ? 1 : 0;
+  EXPECT_GT(overCircle, 20);
 
   // Every pass sets what it needs: states left behind by whatever drew before change nothing of
-  // this still picture (what shows the moving clouds aside: the edge that the glow leaves, and
-  // the photo's half-transparent rim, marked but not opaque).
+  // the logo and the glow (the moving clouds aside: the edge that the glow leaves, and the
+  // photo's half-transparent rim, marked but not opaque).
   auto inPhoto = [](int x, int y) {
     return x >= ScreenX(-10.1) && x <= ScreenX(-5.9) && y >= ScreenY(-2.9) && y <= ScreenY(-7.1);
   };
@@ -151,7 +161,12 @@ TEST_F(TitleTest, TheGlowIsLaidOnlyWhereNoLogoAndNoMarkedElementWasDrawn) {
   for (int y = 0; y < frame.height - kShiftedOut; ++y) {
     for (int x = 0; x < frame.width - kShiftedOut; ++x) {
       if (inPhoto(x, y)) continue;
-      changed += PixelAt(frame, x, y) == PixelAt(again, x, y) ? 0 : 1;
+      const Rgba before = PixelAt(frame, x, y), after = PixelAt(again, x, y);
+      const bool drawn = IsGlowGreen(before) || IsLogoRed(before) || IsGlowGreen(after) || IsLogoRed(after);
+      // The glow's almost opaque edge lets a level or two of the moving background through.
+      const int apart = std::max({std::abs(before.r - after.r), std::abs(before.g - after.g),
+                                  std::abs(before.b - after.b), std::abs(before.a - after.a)});
+      changed += drawn && apart > 4 ? 1 : 0;
     }
   }
   EXPECT_EQ(changed, 0);
