@@ -235,8 +235,8 @@ void CImage::DrawImage(float x0, float x1, float y0, float y1, CImage* source, i
   // Texel for pixel (same size, on whole pixels): every pixel centre falls on a texel centre,
   // where the linear filter reads that texel alone; the point filter reads it with one fetch
   // instead of four.
-  const bool texelForPixel = filter == 2 && x1 - x0 == static_cast<float>(r - l) && y1 - y0 == static_cast<float>(b - t) &&
-                             x0 == std::floor(x0) && y0 == std::floor(y0);
+  const bool texelForPixel = filter == 2 && x1 - x0 == static_cast<float>(r - l) &&
+                             y1 - y0 == static_cast<float>(b - t) && x0 == std::floor(x0) && y0 == std::floor(y0);
   SetFilter(*g_device, texelForPixel ? 1 : filter);
   ApplyBlendMode(*g_device, blendMode, Column::DrawImage);
   world_ = gfx::Matrix::Identity();

@@ -20,7 +20,8 @@ std::vector<ImageBox> LayerArea::InPixels(int width, int height, int margin) con
     return out;
   }
   for (const ScreenBox& s : boxes) {
-    ImageBox b{static_cast<int>(std::floor(s.u0 * width)) - margin, static_cast<int>(std::floor(s.v0 * height)) - margin,
+    ImageBox b{static_cast<int>(std::floor(s.u0 * width)) - margin,
+               static_cast<int>(std::floor(s.v0 * height)) - margin,
                static_cast<int>(std::ceil(s.u1 * width)) + margin, static_cast<int>(std::ceil(s.v1 * height)) + margin};
     b = {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, width), std::min(b.y1, height)};
     if (b.x0 < b.x1 && b.y0 < b.y1) out.push_back(b);

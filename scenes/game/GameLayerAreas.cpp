@@ -75,7 +75,8 @@ LayerArea GlareArea(const CDrawContext* dc) {
       case kTypeIdGameBar:
         if (auto* b = dynamic_cast<CGame_Bar*>(task)) {
           if (!b->GlarePower()) break;
-          if (const std::optional<BoxCorners> box = ModelBox(dc->modelManager, b->GetModelName().c_str())) area.Add(*box, b->World());
+          if (const std::optional<BoxCorners> box = ModelBox(dc->modelManager, b->GetModelName().c_str()))
+            area.Add(*box, b->World());
         } else {
           area.Whole();
         }
@@ -123,7 +124,8 @@ LayerArea BlurReadArea(const CDrawContext* dc) {
     if (task->GetTypeId() != kTypeIdGameBar) return;
     auto* bar = dynamic_cast<CGame_Bar*>(task);
     if (bar == nullptr) return area.Whole();
-    if (const std::optional<BoxCorners> box = ModelBox(dc->modelManager, bar->GetModelName().c_str())) area.Add(*box, bar->World());
+    if (const std::optional<BoxCorners> box = ModelBox(dc->modelManager, bar->GetModelName().c_str()))
+      area.Add(*box, bar->World());
   });
   return area.Take();
 }

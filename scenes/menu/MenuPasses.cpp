@@ -360,8 +360,8 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const gfx::Matrix&
   if (glare0 != nullptr)
     layers.glare = GlareArea(ctx, viewProjection).InPixels(glare0->GetWidth(), glare0->GetHeight(), kBlurReach + 1);
   if (shadow0 != nullptr)
-    layers.shadow =
-        ShadowArea(ctx, viewProjection, effects.local).InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
+    layers.shadow = ShadowArea(ctx, viewProjection, effects.local)
+                        .InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
   ComposeScreen(ctx, layers, back);
   device.SetRenderTarget(back->GetSurface());
 }

@@ -3,11 +3,13 @@
 //   background  the cloud background into "Main", copied over the back buffer, then blurred
 //               into "blur_0" (which the bars show through their surface);
 //   objects     bars and plates with the menu camera; captions, records texts and pictures
-//               marking the stencil; the same shapes into "shadow_0"; the bars' glare into
-//               "glare_0";
-//   effects     the effect elements with the fixed scene camera (MenuStates.h);
+//               marking the stencil; the effect elements with the fixed scene camera
+//               (MenuStates.h); the same shapes and the marked elements into "shadow_0"; the
+//               bars' glare into "glare_0";
 //   compose     "glare_0" blurred and added where the stencil is 0; "shadow_0" blurred, coloured
 //               blue and laid, shifted, where the stencil is still 0.
+// The blurs and the laying work only over where the layers hold content, and the background's
+// blur only under the bars (MenuLayerAreas.h).
 #include <memory>
 
 #include "framework/base/CDrawContext.h"
