@@ -12,7 +12,7 @@
 #include "framework/util/CMeshFont.h"
 #include "platform/gfx/Mesh.h"
 
-std::vector<ImageBox> LayerArea::InPixels(int width, int height, int margin) const {
+std::vector<ImageBox> LayerArea::InPixels(int width, int height, int marginX, int marginY) const {
   std::vector<ImageBox> out;
   if (width <= 0 || height <= 0) return out;
   if (whole) {
@@ -20,9 +20,10 @@ std::vector<ImageBox> LayerArea::InPixels(int width, int height, int margin) con
     return out;
   }
   for (const ScreenBox& s : boxes) {
-    ImageBox b{static_cast<int>(std::floor(s.u0 * width)) - margin,
-               static_cast<int>(std::floor(s.v0 * height)) - margin,
-               static_cast<int>(std::ceil(s.u1 * width)) + margin, static_cast<int>(std::ceil(s.v1 * height)) + margin};
+    ImageBox b{static_cast<int>(std::floor(s.u0 * width)) - marginX,
+               static_cast<int>(std::floor(s.v0 * height)) - marginY,
+               static_cast<int>(std::ceil(s.u1 * width)) + marginX,
+               static_cast<int>(std::ceil(s.v1 * height)) + marginY};
     b = {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, width), std::min(b.y1, height)};
     if (b.x0 < b.x1 && b.y0 < b.y1) out.push_back(b);
   }
@@ -41,6 +42,10 @@ std::vector<ImageBox> LayerArea::InPixels(int width, int height, int margin) con
       }
   }
   return out;
+}
+
+BlurBoxes BlurredBoxes(const LayerArea& area, int width, int height, int reachX, int reachY) {
+  return {area.InPixels(width, height, reachX + 1, 1), area.InPixels(width, height, reachX + 1, reachY + 1)};
 }
 
 std::optional<BoxCorners> ModelBox(Vantor::CModelManager* models, const char* name) {

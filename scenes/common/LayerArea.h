@@ -31,10 +31,23 @@ struct LayerArea {
   bool whole = false;
   std::vector<ScreenBox> boxes;
 
-  // The boxes in pixels of an image of the given size, each grown by `margin` pixels and
-  // clipped to the image, overlapping or touching ones joined; the whole image when `whole`.
-  std::vector<ImageBox> InPixels(int width, int height, int margin) const;
+  // The boxes in pixels of an image of the given size, each grown by `marginX` pixels to either
+  // side and `marginY` above and below and clipped to the image, overlapping or touching ones
+  // joined; the whole image when `whole`.
+  std::vector<ImageBox> InPixels(int width, int height, int marginX, int marginY) const;
+  std::vector<ImageBox> InPixels(int width, int height, int margin) const {
+    return InPixels(width, height, margin, margin);
+  }
 };
+
+// Where a layer is worked over by a blur along x, then one along y (and what reads their
+// result), which spread its content `reachX` and `reachY` pixels: the pass along x over
+// `alongX` (the content grown along x only, where that pass leaves anything), the rest over
+// `both`. A pixel more on every side holds the rounding of the content's edges.
+struct BlurBoxes {
+  std::vector<ImageBox> alongX, both;
+};
+BlurBoxes BlurredBoxes(const LayerArea& area, int width, int height, int reachX, int reachY);
 
 // The lowest and the highest corner of a box.
 using BoxCorners = std::array<gfx::Vec3, 2>;

@@ -140,17 +140,17 @@ bool DrawCloudScene(const CDrawContext* dc, CCloudScene* cloudScene, CImage* mai
 void BlurMain(const CDrawContext* dc, CImage* blur0, CImage* blur1, CImage* main) {
   gfx::Effect* gaussian = FindEffect(dc, "Gaussian");
   if (gaussian == nullptr || blur0 == nullptr || blur1 == nullptr || main == nullptr) return;
-  // Only the bars read "blur_0" (the picture behind them, bent a little): each pass blurs what
-  // the passes after it read there, which reach as far as the single passes they stand for.
-  // Three rounds along x and y: the first along x from "Main", then the three along y at once,
-  // then the other two along x (blurs along x and along y may trade places).
+  // Only the bars read "blur_0" (the picture behind them, bent by up to one pass's reach): each
+  // pass blurs what the passes after it read there, as far along each axis as those passes
+  // reach along it. Three rounds along x and y: the first along x from "Main", then the three
+  // along y at once, then the other two along x (blurs along x and along y may trade places).
   const LayerArea read = BlurReadArea(dc);
-  const auto boxes = [&](int passesAfter) {
-    return read.InPixels(blur0->GetWidth(), blur0->GetHeight(), (passesAfter + 1) * kBlurReach + 1);
+  const auto boxes = [&](int reachesX, int reachesY) {
+    return read.InPixels(blur0->GetWidth(), blur0->GetHeight(), reachesX * kBlurReach + 1, reachesY * kBlurReach + 1);
   };
-  Blur(dc, gaussian, 0, true, blur0, main, kMainDispersion, boxes(5));
-  Blur(dc, gaussian, 1, true, blur1, blur0, kMainDispersion, boxes(2), 3);
-  Blur(dc, gaussian, 0, true, blur0, blur1, kMainDispersion, boxes(0), 2);
+  Blur(dc, gaussian, 0, true, blur0, main, kMainDispersion, boxes(3, 4));
+  Blur(dc, gaussian, 1, true, blur1, blur0, kMainDispersion, boxes(3, 1), 3);
+  Blur(dc, gaussian, 0, true, blur0, blur1, kMainDispersion, boxes(1, 1), 2);
 }
 
 namespace {
@@ -270,9 +270,11 @@ float ShadowDy(const CImage* shadow1) { return 3.0f / static_cast<float>(shadow1
 LayerBoxes FindLayerBoxes(const CDrawContext* dc, const CImage* glare0, const CImage* shadow0) {
   // The glare spreads by one blur pass along each axis, the shadow by two.
   LayerBoxes boxes;
-  if (glare0 != nullptr) boxes.glare = GlareArea(dc).InPixels(glare0->GetWidth(), glare0->GetHeight(), kBlurReach + 1);
+  if (glare0 != nullptr)
+    boxes.glare = BlurredBoxes(GlareArea(dc), glare0->GetWidth(), glare0->GetHeight(), kBlurReach, kBlurReach);
   if (shadow0 != nullptr)
-    boxes.shadow = ShadowArea(dc).InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
+    boxes.shadow =
+        BlurredBoxes(ShadowArea(dc), shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach, 2 * kBlurReach);
   return boxes;
 }
 
@@ -285,17 +287,17 @@ void BlurLayers(const CDrawContext* dc, const LayerBoxes& layers, CImage* glare0
   SetIdentityTransforms(device);
   // The glare lies only where its objects drew it: blurred there and as far as the blurs spread it.
   if (glare0 != nullptr && glare1 != nullptr) {
-    Blur(dc, gaussian, 0, true, glare1, glare0, kGlareDispersion, layers.glare);
-    Blur(dc, gaussian, 1, true, glare0, glare1, kGlareDispersion, layers.glare);
+    Blur(dc, gaussian, 0, true, glare1, glare0, kGlareDispersion, layers.glare.alongX);
+    Blur(dc, gaussian, 1, true, glare0, glare1, kGlareDispersion, layers.glare.both);
   }
   // The silhouettes lie only where the panels, captions and flagged elements drew them.
   gfx::Effect* mask = FindEffect(dc, "Menu_Shadow");
   if (mask != nullptr && shadow0 != nullptr && shadow1 != nullptr) {
     // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
-    Blur(dc, gaussian, 0, true, shadow1, shadow0, kShadowDispersion, layers.shadow, 2);
-    Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, layers.shadow, 2);
+    Blur(dc, gaussian, 0, true, shadow1, shadow0, kShadowDispersion, layers.shadow.alongX, 2);
+    Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, layers.shadow.both, 2);
     const gfx::Vec4 tint{kShadowTint[0], kShadowTint[1], kShadowTint[2], kShadowTint[3]};
-    DrawShadowMaskOver(layers.shadow, device, mask, tint, shadow1, shadow0);
+    DrawShadowMaskOver(layers.shadow.both, device, mask, tint, shadow1, shadow0);
   }
 }
 
@@ -306,7 +308,7 @@ void ComposeLayers(const CDrawContext* dc, const LayerBoxes& layers, CImage* bac
   if (glare0 != nullptr && glare1 != nullptr) {
     SetStencilTest(device);
     SetIdentityTransforms(device);
-    DrawSourceOver(OntoTarget(layers.glare, glare0, backBuffer, 0.0f, 0.0f), backBuffer, glare0, 0.0f, 0.0f,
+    DrawSourceOver(OntoTarget(layers.glare.both, glare0, backBuffer, 0.0f, 0.0f), backBuffer, glare0, 0.0f, 0.0f,
                    kBlendAdd);
   }
   if (shadow0 != nullptr && shadow1 != nullptr && FindEffect(dc, "Gaussian") != nullptr &&
@@ -314,7 +316,8 @@ void ComposeLayers(const CDrawContext* dc, const LayerBoxes& layers, CImage* bac
     SetStencilTest(device);
     SetIdentityTransforms(device);
     const float dx = ShadowDx(shadow1), dy = ShadowDy(shadow1);
-    DrawSourceOver(OntoTarget(layers.shadow, shadow1, backBuffer, dx, dy), backBuffer, shadow1, dx, dy, kBlendAlpha);
+    DrawSourceOver(OntoTarget(layers.shadow.both, shadow1, backBuffer, dx, dy), backBuffer, shadow1, dx, dy,
+                   kBlendAlpha);
   }
 }
 

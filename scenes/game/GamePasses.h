@@ -24,6 +24,7 @@
 #include "framework/base/CDrawContext.h"
 #include "platform/gfx/Types.h"
 #include "scenes/common/BlurAndShadow.h"
+#include "scenes/common/LayerArea.h"
 
 namespace Vantor {
 class CImage;
@@ -56,7 +57,7 @@ void DrawObjects(const CDrawContext* dc, Vantor::CImage* backBuffer, Vantor::CIm
 // Where the glare and the shadow lie in "glare_0" and "shadow_0" (their pixels), grown by what
 // their blurs spread them: found once a frame, after DrawObjects, for passes 4 and 5.
 struct LayerBoxes {
-  std::vector<ImageBox> glare, shadow;
+  BlurBoxes glare, shadow;
 };
 LayerBoxes FindLayerBoxes(const CDrawContext* dc, const Vantor::CImage* glare0, const Vantor::CImage* shadow0);
 void BlurLayers(const CDrawContext* dc, const LayerBoxes& layers, Vantor::CImage* glare0, Vantor::CImage* glare1,

@@ -99,7 +99,7 @@ constexpr int kShadowDispersion = 2;
 // Where the frame's layers hold content (pixels of "glare_0" and "shadow_0"), and where the bars
 // read "blur_0" (pixels of "blur_0"), each grown by what the blurs after it spread.
 struct LayerBoxes {
-  std::vector<ImageBox> glare, shadow;
+  BlurBoxes glare, shadow;
 };
 
 void BlurBackground(const CDrawContext* ctx, const LayerArea& read, Vantor::CImage* main, Vantor::CImage* blur0,
@@ -109,15 +109,16 @@ void BlurBackground(const CDrawContext* ctx, const LayerArea& read, Vantor::CIma
   gfx::Effect* fx = gaussian->GetEffect();
   // What the bars read in "blur_0": three rounds along x and two along y, the first along x from
   // "Main", then the two along y at once, then the other two along x (blurs along x and along y
-  // may trade places). Each pass covers what the passes after it read, under the bars.
-  const auto boxes = [&](int passesAfter) {
-    return read.InPixels(blur0->GetWidth(), blur0->GetHeight(), (passesAfter + 1) * kBlurReach + 1);
+  // may trade places). Each pass covers what the passes after it read under the bars (which bend
+  // it by up to one pass's reach), as far along each axis as those passes reach along it.
+  const auto boxes = [&](int reachesX, int reachesY) {
+    return read.InPixels(blur0->GetWidth(), blur0->GetHeight(), reachesX * kBlurReach + 1, reachesY * kBlurReach + 1);
   };
-  DrawGaussianPassOver(boxes(4), kOpaqueBlack, ctx->device, fx, 0, true, 1.0f, false, nullptr, blur0, main,
+  DrawGaussianPassOver(boxes(3, 3), kOpaqueBlack, ctx->device, fx, 0, true, 1.0f, false, nullptr, blur0, main,
                        kBackgroundDispersion);
-  DrawGaussianRoundsOver(boxes(2), kOpaqueBlack, ctx->device, fx, 1, 2, true, 1.0f, false, nullptr, blur1, blur0,
+  DrawGaussianRoundsOver(boxes(3, 1), kOpaqueBlack, ctx->device, fx, 1, 2, true, 1.0f, false, nullptr, blur1, blur0,
                          kBackgroundDispersion);
-  DrawGaussianRoundsOver(boxes(0), kOpaqueBlack, ctx->device, fx, 0, 2, true, 1.0f, false, nullptr, blur0, blur1,
+  DrawGaussianRoundsOver(boxes(1, 1), kOpaqueBlack, ctx->device, fx, 0, 2, true, 1.0f, false, nullptr, blur0, blur1,
                          kBackgroundDispersion);
 }
 
@@ -246,32 +247,32 @@ void ComposeScreen(const CDrawContext* ctx, const LayerBoxes& layers, Vantor::CI
   // Both blurs lock the alpha at 1: where the layers hold nothing they leave opaque black.
   const bool glare = glare0 != nullptr && glare1 != nullptr;
   if (glare) {
-    DrawGaussianPassOver(layers.glare, kOpaqueBlack, device, blur, 0, true, 1.0f, false, nullptr, glare1, glare0,
-                         kGlareDispersion);
-    DrawGaussianPassOver(layers.glare, kOpaqueBlack, device, blur, 1, true, 1.0f, false, nullptr, glare0, glare1,
+    DrawGaussianPassOver(layers.glare.alongX, kOpaqueBlack, device, blur, 0, true, 1.0f, false, nullptr, glare1,
+                         glare0, kGlareDispersion);
+    DrawGaussianPassOver(layers.glare.both, kOpaqueBlack, device, blur, 1, true, 1.0f, false, nullptr, glare0, glare1,
                          kGlareDispersion);
   }
   const bool shade = shadow0 != nullptr && shadow1 != nullptr && shadow != nullptr;
   if (shade) {
     const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
     // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
-    DrawGaussianRoundsOver(layers.shadow, kOpaqueBlack, device, blur, 0, 2, true, 1.0f, true, &white, shadow1,
-                           shadow0, kShadowDispersion);
-    DrawGaussianRoundsOver(layers.shadow, kOpaqueBlack, device, blur, 1, 2, false, 1.0f, false, nullptr, shadow0,
-                           shadow1, kShadowDispersion);
-    DrawShadowMaskOver(layers.shadow, device, shadow->GetEffect(), kShadowColour, shadow1, shadow0);
+    DrawGaussianRoundsOver(layers.shadow.alongX, kOpaqueBlack, device, blur, 0, 2, true, 1.0f, true, &white,
+                           shadow1, shadow0, kShadowDispersion);
+    DrawGaussianRoundsOver(layers.shadow.both, kOpaqueBlack, device, blur, 1, 2, false, 1.0f, false, nullptr,
+                           shadow0, shadow1, kShadowDispersion);
+    DrawShadowMaskOver(layers.shadow.both, device, shadow->GetEffect(), kShadowColour, shadow1, shadow0);
   }
   device->SetRenderTarget(back->GetSurface());
   identity();
   DepthOff(*device);
   StencilWhereZero(*device);
   // The glare added where the stencil is 0, then the shadow laid shifted (4, 3) texels.
-  if (glare) DrawSourceOver(OntoTarget(layers.glare, glare0, back, 0.0f, 0.0f), back, glare0, 0.0f, 0.0f, 1);
+  if (glare) DrawSourceOver(OntoTarget(layers.glare.both, glare0, back, 0.0f, 0.0f), back, glare0, 0.0f, 0.0f, 1);
   if (shade) {
     device->SetRenderState(RenderState::AlphaTestEnable, 0);
     const float dx = 4.0f / static_cast<float>(shadow1->GetWidth());
     const float dy = 3.0f / static_cast<float>(shadow1->GetHeight());
-    DrawSourceOver(OntoTarget(layers.shadow, shadow1, back, dx, dy), back, shadow1, dx, dy, 0);
+    DrawSourceOver(OntoTarget(layers.shadow.both, shadow1, back, dx, dy), back, shadow1, dx, dy, 0);
   }
   StencilOff(*device);
 }
@@ -358,10 +359,11 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const gfx::Matrix&
   // The glare spreads by one blur pass along each axis, the shadow by two.
   LayerBoxes layers;
   if (glare0 != nullptr)
-    layers.glare = GlareArea(ctx, viewProjection).InPixels(glare0->GetWidth(), glare0->GetHeight(), kBlurReach + 1);
+    layers.glare = BlurredBoxes(GlareArea(ctx, viewProjection), glare0->GetWidth(), glare0->GetHeight(), kBlurReach,
+                                kBlurReach);
   if (shadow0 != nullptr)
-    layers.shadow = ShadowArea(ctx, viewProjection, effects.local)
-                        .InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
+    layers.shadow = BlurredBoxes(ShadowArea(ctx, viewProjection, effects.local), shadow0->GetWidth(),
+                                 shadow0->GetHeight(), 2 * kBlurReach, 2 * kBlurReach);
   ComposeScreen(ctx, layers, back);
   device.SetRenderTarget(back->GetSurface());
 }

@@ -153,7 +153,7 @@ void DrawMarkedEffects(const CDrawContext* ctx, Vantor::CImage* glow) {
 // masks, and their glows with the marked effect elements, each grown by what the blurs after
 // them spread (the glare one pass along each axis, the glow two).
 struct LayerBoxes {
-  std::vector<ImageBox> glare, glow;
+  BlurBoxes glare, glow;
 };
 
 LayerBoxes FindLayerBoxes(const CDrawContext* ctx, const Vantor::CImage* glare0, const Vantor::CImage* shadow0) {
@@ -174,17 +174,18 @@ LayerBoxes FindLayerBoxes(const CDrawContext* ctx, const Vantor::CImage* glare0,
     }
   });
   LayerBoxes boxes;
-  if (glare0 != nullptr) boxes.glare = glare.Take().InPixels(glare0->GetWidth(), glare0->GetHeight(), kBlurReach + 1);
+  if (glare0 != nullptr)
+    boxes.glare = BlurredBoxes(glare.Take(), glare0->GetWidth(), glare0->GetHeight(), kBlurReach, kBlurReach);
   if (shadow0 != nullptr)
-    boxes.glow = glow.Take().InPixels(shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach + 1);
+    boxes.glow = BlurredBoxes(glow.Take(), shadow0->GetWidth(), shadow0->GetHeight(), 2 * kBlurReach, 2 * kBlurReach);
   return boxes;
 }
 
 // The whole of each image, for the composition pass by pass.
 LayerBoxes WholeImages(const Vantor::CImage* glare0, const Vantor::CImage* shadow0) {
   LayerBoxes boxes;
-  if (glare0 != nullptr) boxes.glare = {{0, 0, glare0->GetWidth(), glare0->GetHeight()}};
-  if (shadow0 != nullptr) boxes.glow = {{0, 0, shadow0->GetWidth(), shadow0->GetHeight()}};
+  if (glare0 != nullptr) boxes.glare.alongX = boxes.glare.both = {{0, 0, glare0->GetWidth(), glare0->GetHeight()}};
+  if (shadow0 != nullptr) boxes.glow.alongX = boxes.glow.both = {{0, 0, shadow0->GetWidth(), shadow0->GetHeight()}};
   return boxes;
 }
 
@@ -213,19 +214,19 @@ bool BlurGlareAndGlow(gfx::Device* device, const ComposeEffects& effects, const 
                       Vantor::CImage* shadow1) {
   const gfx::Colour opaqueBlack{0xFF000000};
   if (glare0 != nullptr && glare1 != nullptr) {
-    DrawGaussianPassOver(boxes.glare, opaqueBlack, device, effects.blur, 0, true, 1.0f, false, nullptr, glare1, glare0,
-                         kGlareDispersion);
-    DrawGaussianPassOver(boxes.glare, opaqueBlack, device, effects.blur, 1, true, 1.0f, false, nullptr, glare0, glare1,
-                         kGlareDispersion);
+    DrawGaussianPassOver(boxes.glare.alongX, opaqueBlack, device, effects.blur, 0, true, 1.0f, false, nullptr, glare1,
+                         glare0, kGlareDispersion);
+    DrawGaussianPassOver(boxes.glare.both, opaqueBlack, device, effects.blur, 1, true, 1.0f, false, nullptr, glare0,
+                         glare1, kGlareDispersion);
   }
   if (shadow0 == nullptr || shadow1 == nullptr || effects.shadow == nullptr) return false;
   const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
   // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
-  DrawGaussianRoundsOver(boxes.glow, opaqueBlack, device, effects.blur, 0, 2, true, 1.0f, true, &white, shadow1,
-                         shadow0, kGlowDispersion);
-  DrawGaussianRoundsOver(boxes.glow, opaqueBlack, device, effects.blur, 1, 2, false, 1.0f, false, &white, shadow0,
-                         shadow1, kGlowDispersion);
-  DrawShadowMaskOver(boxes.glow, device, effects.shadow, kGlowColour, shadow1, shadow0);
+  DrawGaussianRoundsOver(boxes.glow.alongX, opaqueBlack, device, effects.blur, 0, 2, true, 1.0f, true, &white,
+                         shadow1, shadow0, kGlowDispersion);
+  DrawGaussianRoundsOver(boxes.glow.both, opaqueBlack, device, effects.blur, 1, 2, false, 1.0f, false, &white,
+                         shadow0, shadow1, kGlowDispersion);
+  DrawShadowMaskOver(boxes.glow.both, device, effects.shadow, kGlowColour, shadow1, shadow0);
   return true;
 }
 
@@ -240,7 +241,7 @@ void LayGlareAndGlow(gfx::Device* device, Vantor::CImage* screen, const LayerBox
   for (gfx::TransformKind kind : {gfx::TransformKind::World, gfx::TransformKind::View, gfx::TransformKind::Projection})
     device->SetTransform(kind, gfx::Matrix::Identity());
   if (glare0 != nullptr && glare1 != nullptr)
-    DrawSourceOver(OntoTarget(boxes.glare, glare0, screen, 0.0f, 0.0f), screen, glare0, 0.0f, 0.0f, 1);
+    DrawSourceOver(OntoTarget(boxes.glare.both, glare0, screen, 0.0f, 0.0f), screen, glare0, 0.0f, 0.0f, 1);
   if (glow == nullptr) return;
   device->SetRenderState(RenderState::StencilEnable, 1);
   device->SetRenderState(RenderState::StencilFunc, gfx::CompareEqual);
@@ -253,7 +254,7 @@ void LayGlareAndGlow(gfx::Device* device, Vantor::CImage* screen, const LayerBox
   // Shifted left and up by six texels of the glow image.
   const float dx = kGlowShift / static_cast<float>(glow->GetWidth());
   const float dy = kGlowShift / static_cast<float>(glow->GetHeight());
-  DrawSourceOver(OntoTarget(boxes.glow, glow, screen, dx, dy), screen, glow, dx, dy, 0);
+  DrawSourceOver(OntoTarget(boxes.glow.both, glow, screen, dx, dy), screen, glow, dx, dy, 0);
   StencilOff(*device);
 }
 

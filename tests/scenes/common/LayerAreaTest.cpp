@@ -29,6 +29,19 @@ TEST(LayerArea, GrownBoxesAreClippedAndJoined) {
   EXPECT_EQ(boxes[0].y1, 21);
   EXPECT_EQ(boxes[1].x1, 100);
   EXPECT_TRUE(LayerArea{}.InPixels(100, 100, 5).empty());
+
+  // A blur along x then along y: its first pass reaches out along x only, so two boxes side by
+  // side stay apart in it until the second pass's margin joins them.
+  LayerArea rows;
+  rows.boxes = {{0.10, 0.10, 0.20, 0.20}, {0.10, 0.30, 0.20, 0.40}};
+  const BlurBoxes blur = BlurredBoxes(rows, 100, 100, 6, 6);
+  ASSERT_EQ(blur.alongX.size(), 2u);
+  EXPECT_EQ(blur.alongX[0].x0, 3);
+  EXPECT_EQ(blur.alongX[0].y0, 9);
+  EXPECT_EQ(blur.alongX[0].y1, 21);
+  ASSERT_EQ(blur.both.size(), 1u);
+  EXPECT_EQ(blur.both[0].y0, 3);
+  EXPECT_EQ(blur.both[0].y1, 47);
 }
 
 // A box at the origin lands in the middle of the screen, one to the right and up lands right of
