@@ -13,9 +13,11 @@ constexpr int kFilterLinear = 2;
 constexpr int kBlendAlpha = 0;
 
 // The target as render target 0, cleared to transparent black. The clear keeps the target set.
-void TargetCleared(gfx::Device* device, Vantor::CImage* target) {
+// The target made the render target and cleared as one, to `colour`: the renderer's threads
+// clear it as they draw into it, where clearing it as a texture would fill it on this thread.
+void TargetCleared(gfx::Device* device, Vantor::CImage* target, gfx::Colour colour = 0) {
   device->SetRenderTarget(target->GetSurface());
-  target->Clear(0);
+  device->Clear(gfx::ClearTarget, colour, 1.0f, 0);
 }
 
 // The source as a quad over the whole target: clip-space corners, top left first, clockwise.
@@ -199,8 +201,7 @@ void DrawGaussianRoundsOver(const std::vector<ImageBox>& boxes, gfx::Colour outs
                             bool lockColor, const gfx::Vec4* colour, Vantor::CImage* target,
                             Vantor::CImage* source, int dispersion) {
   if (device == nullptr || effect == nullptr || target == nullptr || source == nullptr) return;
-  device->SetRenderTarget(target->GetSurface());
-  target->Clear(outside);
+  TargetCleared(device, target, outside);
   if (boxes.empty()) return;
   effect->SetTechnique("TShader");
   effect->Begin(nullptr, 0);

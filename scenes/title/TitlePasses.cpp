@@ -280,8 +280,9 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver
   };
 
   // The background first, into its own images and "Main", so that the back buffer is visited
-  // once from its clear on.
-  if (main != nullptr) main->Clear(gfx::Colour{0});
+  // once from its clear on. The background clears "Main" to 0 itself, as a render target (which
+  // the renderer's threads share); without one it is cleared here.
+  if (main != nullptr && cloud == nullptr) main->Clear(gfx::Colour{0});
   DrawCloudScene(ctx, main, cloud);
   passDone(FramePass::Background);
 
