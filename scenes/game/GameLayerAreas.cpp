@@ -1,17 +1,11 @@
 #include "scenes/game/GameLayerAreas.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <optional>
 
-#include "engine/graphics/CModel.h"
-#include "engine/graphics/CModelManager.h"
 #include "engine/task/CTaskManager.h"
 #include "framework/app/ViewConstants.h"
 #include "framework/base/CGameContext.h"
 #include "framework/util/CMeshFont.h"
-#include "platform/gfx/Mesh.h"
 #include "scenes/game/GamePasses.h"
 #include "scenes/game/bar/CGame_Bar.h"
 #include "scenes/game/board/CGame_EmptySphere.h"
