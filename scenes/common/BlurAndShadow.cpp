@@ -13,11 +13,16 @@ constexpr int kFilterLinear = 2;
 constexpr int kBlendAlpha = 0;
 
 // The target as render target 0, cleared to transparent black. The clear keeps the target set.
-// The target made the render target and cleared as one, to `colour`: the renderer's threads
-// clear it as they draw into it, where clearing it as a texture would fill it on this thread.
-void TargetCleared(gfx::Device* device, Vantor::CImage* target, gfx::Colour colour = 0) {
+// The target made the render target and cleared to `colour`: as the render target when a pass
+// draws into it (the renderer's threads clear it as they draw, where clearing it as a texture
+// fills it on this thread), as a texture when nothing will be drawn (the renderer then has no
+// reason to finish the previous target's work for it).
+void TargetCleared(gfx::Device* device, Vantor::CImage* target, gfx::Colour colour = 0, bool drawn = true) {
   device->SetRenderTarget(target->GetSurface());
-  device->Clear(gfx::ClearTarget, colour, 1.0f, 0);
+  if (drawn)
+    device->Clear(gfx::ClearTarget, colour, 1.0f, 0);
+  else
+    target->Clear(colour);
 }
 
 // The source as a quad over the whole target: clip-space corners, top left first, clockwise.
@@ -201,7 +206,7 @@ void DrawGaussianRoundsOver(const std::vector<ImageBox>& boxes, gfx::Colour outs
                             bool lockColor, const gfx::Vec4* colour, Vantor::CImage* target,
                             Vantor::CImage* source, int dispersion) {
   if (device == nullptr || effect == nullptr || target == nullptr || source == nullptr) return;
-  TargetCleared(device, target, outside);
+  TargetCleared(device, target, outside, !boxes.empty());
   if (boxes.empty()) return;
   effect->SetTechnique("TShader");
   effect->Begin(nullptr, 0);
@@ -215,7 +220,7 @@ void DrawGaussianRoundsOver(const std::vector<ImageBox>& boxes, gfx::Colour outs
 void DrawShadowMaskOver(const std::vector<ImageBox>& boxes, gfx::Device* device, gfx::Effect* effect,
                         const gfx::Vec4& shadowColour, Vantor::CImage* target, Vantor::CImage* source) {
   if (device == nullptr || effect == nullptr || target == nullptr || source == nullptr) return;
-  TargetCleared(device, target);
+  TargetCleared(device, target, 0, !boxes.empty());
   if (boxes.empty()) return;
   effect->SetTechnique("TShader");
   effect->Begin(nullptr, 0);
