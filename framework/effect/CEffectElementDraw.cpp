@@ -149,10 +149,13 @@ void CEffectElement_Sprite::Draw(void* ctxPtr) {
 std::optional<double> CEffectElement_Model::Reach(const CDrawContext& ctx) const {
   Vantor::CModel* model = ctx.modelManager != nullptr ? ctx.modelManager->GetModel(modelName) : nullptr;
   if (model == nullptr || model->GetMesh() == nullptr) return 0.0;  // nothing is drawn
-  // The farthest vertex from the model's origin, which the draw turns, scales and places.
-  double farthest = 0.0;
-  for (const gfx::Vec3& v : model->GetMesh()->Positions()) 
-    farthest = std::max(farthest, std::hypot(double{v.x}, double{v.y}, double{v.z}));
+  // The farthest corner of the model's box from its origin, which the draw turns, scales and
+  // places: no vertex lies farther.
+  const gfx::Vec3& lo = model->GetMesh()->BoxMin();
+  const gfx::Vec3& hi = model->GetMesh()->BoxMax();
+  const double farthest = std::hypot(std::max(std::abs(double{lo.x}), std::abs(double{hi.x})),
+                                     std::max(std::abs(double{lo.y}), std::abs(double{hi.y})),
+                                     std::max(std::abs(double{lo.z}), std::abs(double{hi.z})));
   return farthest * std::abs(ScaleAt(Progress()));
 }
 

@@ -149,13 +149,8 @@ std::optional<CMeshFont::Box> CMeshFont::Bounds(const char* text, int align) con
   for (const GlyphPlacement& g : glyphs) {
     Vantor::CModel* model = models_[g.code];
     if (model == nullptr || model->GetMesh() == nullptr || model->GetMesh()->Positions().empty()) continue;
-    std::optional<Box>& glyph = glyphBoxes_[g.code];
-    if (!glyph) {
-      const std::vector<gfx::Vec3>& positions = model->GetMesh()->Positions();
-      glyph = Box{positions[0], positions[0]};
-      for (const gfx::Vec3& p : positions) *glyph = Box{gfx::Minimize((*glyph)[0], p), gfx::Maximize((*glyph)[1], p)};
-    }
-    const gfx::Vec3 lo = (*glyph)[0] + gfx::Vec3{g.x, g.y, 0.0f}, hi = (*glyph)[1] + gfx::Vec3{g.x, g.y, 0.0f};
+    const gfx::Vec3 at{g.x, g.y, 0.0f};
+    const gfx::Vec3 lo = model->GetMesh()->BoxMin() + at, hi = model->GetMesh()->BoxMax() + at;
     box = box ? Box{gfx::Minimize((*box)[0], lo), gfx::Maximize((*box)[1], hi)} : Box{lo, hi};
   }
   return box;

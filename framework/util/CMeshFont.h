@@ -86,5 +86,4 @@ public:
 private:
   std::unique_ptr<CMeshFontGlyphTable> table_;
   std::array<Vantor::CModel*, 256> models_{};
-  mutable std::array<std::optional<Box>, 256> glyphBoxes_{};  // of the glyph models, as first needed
 };

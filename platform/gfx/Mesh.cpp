@@ -35,8 +35,11 @@ std::unique_ptr<Mesh> Mesh::LoadX(std::string_view path, std::vector<Material>* 
   std::vector<float> vertices;
   vertices.reserve(model.vertices.size() * 8);
   mesh->positions_.reserve(model.vertices.size());
+  if (!model.vertices.empty()) mesh->boxMin_ = mesh->boxMax_ = model.vertices.front().position;
   for (const XVertex& v : model.vertices) {
     mesh->positions_.push_back(v.position);
+    mesh->boxMin_ = Minimize(mesh->boxMin_, v.position);
+    mesh->boxMax_ = Maximize(mesh->boxMax_, v.position);
     vertices.insert(vertices.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
                                      v.uv.x, v.uv.y});
   }

@@ -42,6 +42,10 @@ public:
   std::size_t VertexCount() const { return positions_.size(); }
   std::size_t FaceCount() const { return indices_.size() / 3; }
   const std::vector<Vec3>& Positions() const { return positions_; }
+  // The lowest and highest corner of the box around the vertices (model space); both 0 for a
+  // mesh without vertices. Found once, at load.
+  const Vec3& BoxMin() const { return boxMin_; }
+  const Vec3& BoxMax() const { return boxMax_; }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
   // The names of the file's meshes, in file order ("" for a mesh without a name).
   const std::vector<std::string>& MeshNames() const { return meshNames_; }
@@ -55,6 +59,7 @@ private:
     std::uint32_t first = 0, count = 0;  // in indices
   };
   std::vector<Vec3> positions_;
+  Vec3 boxMin_, boxMax_;
   std::vector<std::uint32_t> indices_;
   std::vector<Range> subsets_;
   std::vector<std::string> meshNames_;

@@ -52,9 +52,7 @@ std::optional<BoxCorners> ModelBox(Vantor::CModelManager* models, const char* na
   if (models == nullptr) return std::nullopt;
   Vantor::CModel* model = models->GetModel(name);
   if (model == nullptr || model->GetMesh() == nullptr || model->GetMesh()->Positions().empty()) return std::nullopt;
-  BoxCorners c{model->GetMesh()->Positions()[0], model->GetMesh()->Positions()[0]};
-  for (const gfx::Vec3& p : model->GetMesh()->Positions()) c = {gfx::Minimize(c[0], p), gfx::Maximize(c[1], p)};
-  return c;
+  return BoxCorners{model->GetMesh()->BoxMin(), model->GetMesh()->BoxMax()};
 }
 
 void AreaBuilder::AddThrough(const BoxCorners& box, const gfx::Matrix& m) {

@@ -3,9 +3,8 @@
 #include <optional>
 
 #include "engine/task/CTaskManager.h"
-#include "framework/app/ViewConstants.h"
-#include "framework/base/CGameContext.h"
 #include "framework/util/CMeshFont.h"
+#include "scenes/common/SceneCamera.h"
 #include "scenes/game/GamePasses.h"
 #include "scenes/game/bar/CGame_Bar.h"
 #include "scenes/game/board/CGame_EmptySphere.h"
@@ -15,18 +14,6 @@
 namespace GameScene {
 
 namespace {
-
-// The passes' camera, with the bars' near plane (the near plane does not move anything on
-// screen); the effect elements draw with it too.
-struct PassCamera {
-  gfx::Matrix view, projection;
-  explicit PassCamera(const CDrawContext* dc)
-      : view(gfx::LookAtLH({0, 0, kViewCameraZ}, {0, 0, 0}, {0, 1, 0})),
-        projection(gfx::PerspectiveFovLH(kViewFovY, dc->gameContext != nullptr ? dc->gameContext->aspectRatio
-                                                                                 : 4.0f / 3.0f,
-                                         kViewNearZ, kViewFarZ)) {}
-  gfx::Matrix ViewProjection() const { return view * projection; }
-};
 
 template <class F>
 void ForEachTask(const CDrawContext* dc, F fn) {
@@ -38,7 +25,7 @@ void ForEachTask(const CDrawContext* dc, F fn) {
 }  // namespace
 
 LayerArea GlareArea(const CDrawContext* dc) {
-  AreaBuilder area(PassCamera(dc).ViewProjection());
+  AreaBuilder area(SceneCamera(*dc).ViewProjection());
   const std::optional<BoxCorners> sphere = ModelBox(dc->modelManager, "sphere");
   const std::optional<BoxCorners> patterned = ModelBox(dc->modelManager, "patterned_sphere");
   const std::optional<BoxCorners> plate = ModelBox(dc->modelManager, "info_plate");
@@ -83,10 +70,9 @@ LayerArea GlareArea(const CDrawContext* dc) {
 }
 
 LayerArea ShadowArea(const CDrawContext* dc) {
-  const PassCamera camera(dc);
-  CDrawContext effects = *dc;
-  effects.view = &camera.view;
-  effects.projection = &camera.projection;
+  // The bars' camera, which the effect elements draw with too.
+  const SceneCamera camera(*dc);
+  const CDrawContext effects = camera.Into(*dc);
   AreaBuilder area(camera.ViewProjection());
   ForEachTask(dc, [&](Vantor::Task::ITask* task) {
     const int type = task->GetTypeId();
@@ -113,7 +99,7 @@ LayerArea ShadowArea(const CDrawContext* dc) {
 }
 
 LayerArea BlurReadArea(const CDrawContext* dc) {
-  AreaBuilder area(PassCamera(dc).ViewProjection());
+  AreaBuilder area(SceneCamera(*dc).ViewProjection());
   ForEachTask(dc, [&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() != kTypeIdGameBar) return;
     auto* bar = dynamic_cast<CGame_Bar*>(task);

@@ -16,6 +16,7 @@
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "scenes/common/BlurAndShadow.h"
+#include "scenes/common/SceneCamera.h"
 #include "scenes/game/GameLayerAreas.h"
 #include "scenes/game/GamePassRoles.h"
 #include "scenes/game/board/CGame_PatternedSphere.h"
@@ -32,33 +33,6 @@ constexpr int kFilterLinear = 2;
 constexpr int kBlendAlpha = 0;
 constexpr int kBlendAdd = 1;
 constexpr int kBlendCopy = 4;
-
-// The fixed scene camera with the near plane a pass asks for, put into a context copy.
-struct Camera {
-  gfx::Vec3 eye{0.0f, 0.0f, kViewCameraZ};
-  gfx::Vec3 at{0.0f, 0.0f, 0.0f};
-  gfx::Vec3 up{0.0f, 1.0f, 0.0f};
-  gfx::Matrix view, projection;
-
-  Camera(const CDrawContext* dc, float nearZ) {
-    const float aspect = dc->gameContext != nullptr ? dc->gameContext->aspectRatio : 4.0f / 3.0f;
-    view = gfx::LookAtLH(eye, at, up);
-    projection = gfx::PerspectiveFovLH(kViewFovY, aspect, nearZ, kViewFarZ);
-  }
-  CDrawContext Into(const CDrawContext* dc) const {
-    CDrawContext copy = *dc;
-    copy.view = &view;
-    copy.projection = &projection;
-    copy.eye = &eye;
-    copy.lookAt = &at;
-    copy.up = &up;
-    return copy;
-  }
-  void OnDevice(gfx::Device* device) const {
-    device->SetTransform(gfx::TransformKind::View, view);
-    device->SetTransform(gfx::TransformKind::Projection, projection);
-  }
-};
 
 gfx::Effect* FindEffect(const CDrawContext* dc, const char* name) {
   Vantor::CEffect* effect = FindEffectOrReport(dc->effectManager, name);
@@ -176,11 +150,11 @@ void BarStates(gfx::Device* device) {
 
 void DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CImage* glare0) {
   gfx::Device* device = dc->device;
-  const Camera boardCamera(dc, 0.0f), barCamera(dc, kViewNearZ);
-  const CDrawContext board = boardCamera.Into(dc), bars = barCamera.Into(dc);
+  const SceneCamera boardCamera(*dc, 0.0f), barCamera(*dc, kViewNearZ);
+  const CDrawContext board = boardCamera.Into(*dc), bars = barCamera.Into(*dc);
 
   // Every bead's far half first, in one visit of "cube_back", for the front and glare layers.
-  boardCamera.OnDevice(device);
+  boardCamera.OnDevice(*device);
   std::vector<CGame_PatternedSphere*> beads;
   ForEachOfType(&board, kTypeIdPatternedSphere, [&](ITask* t) {
     if (auto* bead = dynamic_cast<CGame_PatternedSphere*>(t)) beads.push_back(bead);
@@ -207,7 +181,7 @@ void DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CI
   gfx::Matrix boardWorld = device->GetTransform(gfx::TransformKind::World);
 
   BarStates(device);
-  barCamera.OnDevice(device);
+  barCamera.OnDevice(*device);
   ForEachOfType(&bars, kTypeIdGameBar, [&](ITask* t) { DrawOf(t, &bars); });
   SetMarking(device);  // the captions mark the stencil
   ForEachOfType(&bars, kTypeIdGameBar, [&](ITask* t) { DrawCaptionOf(t, &bars); });
@@ -217,19 +191,19 @@ void DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CI
   // "shadow_0": the panels' silhouettes, the captions, the flagged effect elements again.
   if (SetTarget(device, shadow0)) {
     device->SetTransform(gfx::TransformKind::World, boardWorld);
-    boardCamera.OnDevice(device);
+    boardCamera.OnDevice(*device);
     BoardStates(device);
     ForEachOfType(&board, kTypeIdPlayerInfo, [&](ITask* t) { DrawShadowOf(t, &board); });
     boardWorld = device->GetTransform(gfx::TransformKind::World);
     BarStates(device);
-    barCamera.OnDevice(device);
+    barCamera.OnDevice(*device);
     ForEachOfType(&bars, kTypeIdGameBar, [&](ITask* t) { DrawCaptionOf(t, &bars); });
   }
 
   // "glare_0": the beads' and plates' glare (three walks again), the bars' glare.
   if (SetTarget(device, glare0)) {
     device->SetTransform(gfx::TransformKind::World, boardWorld);
-    boardCamera.OnDevice(device);
+    boardCamera.OnDevice(*device);
     BoardStates(device);
     device->SetRenderState(RenderState::StencilEnable, 0);
     ForEachOfType(&board, kTypeIdEmptySphere, [&](ITask* t) { DrawGlareOf(t, &board); });
@@ -239,7 +213,7 @@ void DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CI
     });
     ForEachOfType(&board, kTypeIdPlayerInfoPlate, [&](ITask* t) { DrawGlareOf(t, &board); });
     BarStates(device);
-    barCamera.OnDevice(device);
+    barCamera.OnDevice(*device);
     ForEachOfType(&bars, kTypeIdGameBar, [&](ITask* t) { DrawGlareOf(t, &bars); });
   }
 

@@ -15,6 +15,7 @@
 #include "platform/gfx/Device.h"
 #include "scenes/common/BlurAndShadow.h"
 #include "scenes/common/LayerArea.h"
+#include "scenes/common/SceneCamera.h"
 #include "scenes/menu/MenuStates.h"
 #include "scenes/menu/CMenu_Bar.h"
 #include "scenes/menu/CMenu_Camera2.h"
@@ -132,32 +133,10 @@ void AlphaTestMark(gfx::Device& device, bool on) {
   device.SetRenderState(RenderState::AlphaRef, 0x80);
 }
 
-// The effect elements' camera: the fixed scene camera.
-struct EffectCamera {
-  gfx::Vec3 eye{0.0f, 0.0f, kViewCameraZ};
-  gfx::Vec3 lookAt{0.0f, 0.0f, 0.0f};
-  gfx::Vec3 up{0.0f, 1.0f, 0.0f};
-  gfx::Matrix view;
-  gfx::Matrix projection;
-  CDrawContext local;
-  explicit EffectCamera(const CDrawContext* ctx)
-      : view(gfx::LookAtLH(eye, lookAt, up)),
-        projection(gfx::PerspectiveFovLH(kViewFovY, AspectOf(ctx->gameContext), kViewNearZ, kViewFarZ)),
-        local(*ctx) {
-    local.view = &view;
-    local.projection = &projection;
-    local.lookAt = &lookAt;
-    local.up = &up;
-    local.eye = &eye;
-  }
-  EffectCamera(const EffectCamera&) = delete;
-  EffectCamera& operator=(const EffectCamera&) = delete;
-};
-
 // Bars and plates into the back buffer, then the effect elements; the shadow shapes and the
 // marked elements into "shadow_0"; the glare into "glare_0" (each image visited once).
 void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* shadow0, Vantor::CImage* glare0,
-                 const MenuView& mv, const EffectCamera& effects) {
+                 const MenuView& mv, const CDrawContext& effects) {
   gfx::Device& device = *ctx->device;
   device.SetTransform(gfx::TransformKind::World, gfx::Matrix::Identity());
   device.SetTransform(gfx::TransformKind::View, mv.view);
@@ -201,7 +180,7 @@ void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
   StencilOff(device);
   AlphaTestMark(device, false);
   ColourWrites(device, true);
-  DrawEffectElementsOnScreen(&effects.local, back);
+  DrawEffectElementsOnScreen(&effects, back);
   device.SetRenderState(RenderState::ZEnable, 1);
   device.SetRenderState(RenderState::ZWriteEnable, 1);
   AlphaTestMark(device, false);
@@ -217,7 +196,7 @@ void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
         static_cast<CMenu_Bar*>(task)->DrawPicture(&local);
       }
     });
-    DrawMarkedEffectElements(&effects.local, shadow0);
+    DrawMarkedEffectElements(&effects, shadow0);
     device.SetRenderState(RenderState::ZEnable, 1);
     device.SetRenderState(RenderState::ZWriteEnable, 1);
   }
@@ -326,9 +305,7 @@ void InitCloudScene(const CUpdateContext* ctx, std::unique_ptr<CCloudScene>& clo
   }
 }
 
-float AspectOf(const CGameContext* gameContext) {
-  return gameContext != nullptr && gameContext->aspectRatio > 0.0f ? gameContext->aspectRatio : 4.0f / 3.0f;
-}
+float AspectOf(const CGameContext* gameContext) { return SceneAspect(gameContext); }
 
 MenuView ViewFromCamera(const gfx::Matrix& camera, float aspect) {
   const gfx::Vec3 origin = gfx::TransformCoord({0.0f, 0.0f, 0.0f}, camera);
@@ -354,7 +331,9 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const gfx::Matrix&
   const gfx::Matrix viewProjection = mv.view * mv.projection;
   if (!DrawCloudScene(ctx, cloud, main, back)) return;
   BlurBackground(ctx, BlurReadArea(ctx, viewProjection), main, blur0, blur1);
-  const EffectCamera effects(ctx);
+  // The effect elements draw with the fixed scene camera.
+  const SceneCamera effectCamera(*ctx);
+  const CDrawContext effects = effectCamera.Into(*ctx);
   DrawObjects(ctx, back, shadow0, glare0, mv, effects);
   // The glare spreads by one blur pass along each axis, the shadow by two.
   LayerBoxes layers;
@@ -362,7 +341,7 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const gfx::Matrix&
     layers.glare = BlurredBoxes(GlareArea(ctx, viewProjection), glare0->GetWidth(), glare0->GetHeight(), kBlurReach,
                                 kBlurReach);
   if (shadow0 != nullptr)
-    layers.shadow = BlurredBoxes(ShadowArea(ctx, viewProjection, effects.local), shadow0->GetWidth(),
+    layers.shadow = BlurredBoxes(ShadowArea(ctx, viewProjection, effects), shadow0->GetWidth(),
                                  shadow0->GetHeight(), 2 * kBlurReach, 2 * kBlurReach);
   ComposeScreen(ctx, layers, back);
   device.SetRenderTarget(back->GetSurface());

@@ -8,8 +8,6 @@
 #include "engine/graphics/CImage.h"
 #include "engine/graphics/CImageManager.h"
 #include "engine/task/CTaskManager.h"
-#include "framework/app/ViewConstants.h"
-#include "framework/base/CGameContext.h"
 #include "framework/clouds/CCloudScene.h"
 #include "framework/effect/DrawEffectElements.h"
 #include "framework/util/ResourceLookup.h"
@@ -17,6 +15,7 @@
 #include "platform/gfx/Math.h"
 #include "scenes/common/BlurAndShadow.h"
 #include "scenes/common/LayerArea.h"
+#include "scenes/common/SceneCamera.h"
 #include "scenes/title/CTitle_Logo.h"
 #include "scenes/title/CTitle_Plate.h"
 #include "scenes/title/TitleNames.h"
@@ -31,32 +30,12 @@ constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
 constexpr int kGlareDispersion = 4;
 constexpr int kGlowDispersion = 2;
 constexpr float kGlowShift = 6.0f;
-// The title's camera, and a copy of the context that carries its matrices.
-struct Camera {
-  gfx::Vec3 eye{0.0f, 0.0f, kViewCameraZ};
-  gfx::Vec3 lookAt{0.0f, 0.0f, 0.0f};
-  gfx::Vec3 up{0.0f, 1.0f, 0.0f};
-  gfx::Matrix view;
-  gfx::Matrix projection;
-
-  explicit Camera(const CDrawContext& ctx) {
-    const float aspect = ctx.gameContext != nullptr && ctx.gameContext->aspectRatio > 0.0f
-                             ? ctx.gameContext->aspectRatio
-                             : 4.0f / 3.0f;
-    view = gfx::LookAtLH(eye, lookAt, up);
-    projection = gfx::PerspectiveFovLH(kViewFovY, aspect, kViewNearZ, kViewFarZ);
-  }
-  // The device's three transforms; the copy's view and projection.
-  CDrawContext Apply(gfx::Device& device, const CDrawContext& ctx) const {
-    device.SetTransform(gfx::TransformKind::World, gfx::Matrix::Identity());
-    device.SetTransform(gfx::TransformKind::View, view);
-    device.SetTransform(gfx::TransformKind::Projection, projection);
-    CDrawContext local = ctx;
-    local.view = &view;
-    local.projection = &projection;
-    return local;
-  }
-};
+// The scene camera on the device (with the identity world) and in a copy of the context.
+CDrawContext ApplyCamera(const SceneCamera& camera, gfx::Device& device, const CDrawContext& ctx) {
+  device.SetTransform(gfx::TransformKind::World, gfx::Matrix::Identity());
+  camera.OnDevice(device);
+  return camera.Into(ctx);
+}
 
 bool Ready(const CDrawContext* ctx, Vantor::CImage* target) {
   return ctx != nullptr && ctx->device != nullptr && ctx->taskManager != nullptr && target != nullptr &&
@@ -102,8 +81,8 @@ void DrawTypePass(const CDrawContext* ctx, Vantor::CImage* target, int typeId, S
   if (!Ready(ctx, target)) return;
   gfx::Device& device = *ctx->device;
   device.SetRenderTarget(target->GetSurface());
-  const Camera camera(*ctx);
-  CDrawContext local = camera.Apply(device, *ctx);
+  const SceneCamera camera(*ctx);
+  CDrawContext local = ApplyCamera(camera, device, *ctx);
   PlainStates(device);
   device.SetRenderState(RenderState::Lighting, 0);
   if (stencil == Stencil::Mark) {
@@ -116,37 +95,27 @@ void DrawTypePass(const CDrawContext* ctx, Vantor::CImage* target, int typeId, S
   });
 }
 
-// The effect passes' copy of the context: the camera's matrices, look-at point, up vector and
-// eye (elements that turn toward the camera need its position).
-struct EffectCamera {
-  Camera camera;
-  CDrawContext local;
-  EffectCamera(gfx::Device& device, const CDrawContext& ctx) : camera(ctx), local(camera.Apply(device, ctx)) {
-    local.lookAt = &camera.lookAt;
-    local.up = &camera.up;
-    local.eye = &camera.eye;
-  }
-};
-
 // The effect elements over the screen, marking the stencil where their mark bit says.
 void DrawEffectsOnScreen(const CDrawContext* ctx, Vantor::CImage* screen) {
   gfx::Device& device = *ctx->device;
-  const EffectCamera camera(device, *ctx);
+  const SceneCamera camera(*ctx);
+  const CDrawContext local = ApplyCamera(camera, device, *ctx);
   PlainStates(device);
   StencilMark(device);
   device.SetRenderTarget(screen->GetSurface());
-  Effect::DrawEffectElements(*ctx->taskManager, camera.local, Effect::ElementPass::StencilMarked);
+  Effect::DrawEffectElements(*ctx->taskManager, local, Effect::ElementPass::StencilMarked);
 }
 
 // The marked effect elements again, into the glow image.
 void DrawMarkedEffects(const CDrawContext* ctx, Vantor::CImage* glow) {
   if (!Ready(ctx, glow)) return;
   gfx::Device& device = *ctx->device;
-  const EffectCamera camera(device, *ctx);
+  const SceneCamera camera(*ctx);
+  const CDrawContext local = ApplyCamera(camera, device, *ctx);
   PlainStates(device);
   StencilOff(device);
   device.SetRenderTarget(glow->GetSurface());
-  Effect::DrawEffectElements(*ctx->taskManager, camera.local, Effect::ElementPass::MarkedAgain);
+  Effect::DrawEffectElements(*ctx->taskManager, local, Effect::ElementPass::MarkedAgain);
 }
 
 // Where the title's layers hold content, in pixels of "glare_0" and "shadow_0": the logos' glare
@@ -157,14 +126,9 @@ struct LayerBoxes {
 };
 
 LayerBoxes FindLayerBoxes(const CDrawContext* ctx, const Vantor::CImage* glare0, const Vantor::CImage* shadow0) {
-  const Camera camera(*ctx);
-  CDrawContext local = *ctx;
-  local.view = &camera.view;
-  local.projection = &camera.projection;
-  local.lookAt = &camera.lookAt;
-  local.up = &camera.up;
-  local.eye = &camera.eye;
-  AreaBuilder glare(camera.view * camera.projection), glow(camera.view * camera.projection);
+  const SceneCamera camera(*ctx);
+  const CDrawContext local = camera.Into(*ctx);
+  AreaBuilder glare(camera.ViewProjection()), glow(camera.ViewProjection());
   ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() == CTitle_Logo::kTypeId) {
       static_cast<CTitle_Logo*>(task)->AddBoxes(&local, glare);
