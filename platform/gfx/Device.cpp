@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/gfx/Gl.h"
 #include "platform/gfx/Mesh.h"
@@ -193,16 +194,20 @@ struct Device::Impl {
     seenDeletions = TextureDeletionCount();
   }
 
-  unsigned fixedProgram = 0;
-  int fixedWvp = -1, fixedTexture = -1, fixedColourStage = -1, fixedAlphaStage = -1;
-  int fixedAlphaFunc = -1, fixedAlphaRef = -1;
+  // The fixed pipeline: one program for each stage setting drawn with (programs::FixedKey),
+  // built when first drawn with, each with its uniforms as last uploaded.
+  struct FixedProgram {
+    unsigned program = 0;
+    int wvp = -1, alphaRef = -1;
+    bool wvpKnown = false;
+    Matrix wvpValue;
+    float alphaRefValue = -1.0f;
+  };
+  std::unordered_map<std::uint32_t, FixedProgram> fixedPrograms;
+  FixedProgram* lastFixed = nullptr;
+  std::uint32_t lastFixedKey = ~0u;
+  FixedProgram* FixedProgramFor(std::uint32_t key);
   PassProgram* pass = nullptr;
-  // The fixed program's uniforms as last uploaded (they live in the program object).
-  bool fixedWvpKnown = false;
-  Matrix fixedWvpValue;
-  std::uint32_t fixedStageValue[6] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
-  int fixedAlphaFuncValue = -1;
-  float fixedAlphaRefValue = -1.0f;
 
   // Draws from memory: a ring of buffer space, written through a persistent mapping where GL
   // offers one (fenced by quarters, so a quarter is reused only after the GPU has read it), or
@@ -490,28 +495,42 @@ bool Device::Impl::PrepareDraw() {
     }
     return true;
   }
-  UseProgram(fixedProgram);
-  Matrix wvp = transforms[0] * transforms[1] * transforms[2];
-  if (!fixedWvpKnown || !(wvp == fixedWvpValue)) {
-    glUniformMatrix4fv(fixedWvp, 1, GL_FALSE, wvp.Data());
-    fixedWvpValue = wvp;
-    fixedWvpKnown = true;
-  }
   const auto* st = states.stage[0];
-  if (!std::equal(st, st + 6, fixedStageValue)) {
-    glUniform3i(fixedColourStage, static_cast<GLint>(st[0]), static_cast<GLint>(st[1]), static_cast<GLint>(st[2]));
-    glUniform3i(fixedAlphaStage, static_cast<GLint>(st[3]), static_cast<GLint>(st[4]), static_cast<GLint>(st[5]));
-    std::copy(st, st + 6, fixedStageValue);
+  const std::uint32_t key = programs::FixedKey({st[0], st[1], st[2], st[3], st[4], st[5],
+                                                static_cast<std::uint32_t>(alphaFunc)});
+  FixedProgram* fixed = key == lastFixedKey ? lastFixed : FixedProgramFor(key);
+  if (fixed == nullptr) return false;
+  lastFixed = fixed;
+  lastFixedKey = key;
+  UseProgram(fixed->program);
+  Matrix wvp = transforms[0] * transforms[1] * transforms[2];
+  if (!fixed->wvpKnown || !(wvp == fixed->wvpValue)) {
+    glUniformMatrix4fv(fixed->wvp, 1, GL_FALSE, wvp.Data());
+    fixed->wvpValue = wvp;
+    fixed->wvpKnown = true;
   }
-  if (fixedAlphaFuncValue != alphaFunc) {
-    glUniform1i(fixedAlphaFunc, alphaFunc);
-    fixedAlphaFuncValue = alphaFunc;
-  }
-  if (fixedAlphaRefValue != alphaRef) {
-    glUniform1f(fixedAlphaRef, alphaRef);
-    fixedAlphaRefValue = alphaRef;
+  if (fixed->alphaRef >= 0 && fixed->alphaRefValue != alphaRef) {
+    glUniform1f(fixed->alphaRef, alphaRef);
+    fixed->alphaRefValue = alphaRef;
   }
   return true;
+}
+
+// The program for `key`, built on first use; null (logged once) when GL cannot build it.
+Device::Impl::FixedProgram* Device::Impl::FixedProgramFor(std::uint32_t key) {
+  auto [it, added] = fixedPrograms.try_emplace(key);
+  FixedProgram& p = it->second;
+  if (added) {
+    std::string log;
+    p.program = programs::Build(programs::kFixedVertex, programs::FixedFragment(key), &log, 1, 1, false);
+    if (p.program == 0) {
+      os::DebugOutputF("failed:fixed pipeline program %u (%s)\n", key, log.c_str());
+    } else {
+      p.wvp = glGetUniformLocation(p.program, "uWorldViewProj");
+      p.alphaRef = glGetUniformLocation(p.program, programs::kAlphaRefUniform);
+    }
+  }
+  return p.program != 0 ? &p : nullptr;
 }
 
 void Device::Impl::CreateStream(std::size_t capacity) {
@@ -637,7 +656,8 @@ Device::~Device() {
   d.target.reset();
   d.depth.reset();
   d.FreeBackBuffer();
-  if (d.fixedProgram != 0) glDeleteProgram(d.fixedProgram);
+  for (auto& [key, fixed] : d.fixedPrograms)
+    if (fixed.program != 0) glDeleteProgram(fixed.program);
   if (d.whiteTexture != 0) glDeleteTextures(1, &d.whiteTexture);
   glDeleteSamplers(kTextureUnits, d.samplers);
   for (auto& f : d.streamFences)
@@ -692,18 +712,13 @@ std::unique_ptr<Device> Device::Create(const PresentParams& params) {
   glGetIntegerv(GL_MAX_SAMPLES, &d.maxSamples);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d.maxTextureSize);
 
-  std::string log;
-  d.fixedProgram = programs::Build(programs::kFixedVertex, programs::kFixedFragment, &log, 1, 1);
-  if (d.fixedProgram == 0) {
-    os::DebugOutputF("failed:create device (fixed pipeline: %s)\n", log.c_str());
+  // The program most draws use (texture times diffuse, no alpha test) is built now: a GL that
+  // cannot build the fixed pipeline fails here.
+  if (d.FixedProgramFor(programs::FixedKey({OpModulate, ArgTexture, ArgDiffuse, OpModulate, ArgTexture, ArgDiffuse,
+                                            0})) == nullptr) {
+    os::DebugOutput("failed:create device (fixed pipeline)\n");
     return nullptr;
   }
-  d.fixedWvp = glGetUniformLocation(d.fixedProgram, "uWorldViewProj");
-  d.fixedTexture = glGetUniformLocation(d.fixedProgram, "uTexture0");
-  d.fixedColourStage = glGetUniformLocation(d.fixedProgram, "uColourStage");
-  d.fixedAlphaStage = glGetUniformLocation(d.fixedProgram, "uAlphaStage");
-  d.fixedAlphaFunc = glGetUniformLocation(d.fixedProgram, programs::kAlphaFuncUniform);
-  d.fixedAlphaRef = glGetUniformLocation(d.fixedProgram, programs::kAlphaRefUniform);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &d.whiteTexture);

@@ -78,30 +78,73 @@ const char* const kFixedVertex =
     "  vTexCoord = inTexCoord0;\n"
     "}\n";
 
-// Stage 0 of the fixed pipeline: ops 1 disable, 2 select arg 1, 3 select arg 2, 4 modulate,
-// 5 add, 6 subtract (arg 1 - arg 2); args 0 diffuse, 1 current (= diffuse here), 2 texture.
-const char* const kFixedFragment =
-    "uniform sampler2D uTexture0;\n"
-    "uniform ivec3 uColourStage;\n"
-    "uniform ivec3 uAlphaStage;\n"
-    "in vec4 vColour;\n"
-    "in vec2 vTexCoord;\n"
-    "vec4 Arg(int a, vec4 tex) { return a == 2 ? tex : vColour; }\n"
-    "vec4 Combine(ivec3 s, vec4 tex) {\n"
-    "  vec4 a1 = Arg(s.y, tex), a2 = Arg(s.z, tex);\n"
-    "  if (s.x == 2) return a1;\n"
-    "  if (s.x == 3) return a2;\n"
-    "  if (s.x == 4) return a1 * a2;\n"
-    "  if (s.x == 5) return a1 + a2;\n"
-    "  if (s.x == 6) return a1 - a2;\n"
-    "  return vColour;\n"
-    "}\n"
-    "void main() {\n"
-    "  vec4 tex = texture(uTexture0, vTexCoord);\n"
-    "  vec3 c = Combine(uColourStage, tex).rgb;\n"
-    "  float a = Combine(uAlphaStage, tex).a;\n"
-    "  outColour = clamp(vec4(c, a), 0.0, 1.0);\n"
-    "}\n";
+namespace {
+
+// Key layout: colour op (3 bits), its two arguments (1 bit each: texture or diffuse), the same
+// for alpha, then the alpha test's function (3 bits).
+constexpr std::uint32_t Op(std::uint32_t op) { return op >= OpSelectArg1 && op <= OpSubtract ? op : 0; }
+constexpr std::uint32_t Arg(std::uint32_t arg) { return arg == ArgTexture ? 1 : 0; }
+
+std::uint32_t StageBits(std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2) {
+  op = Op(op);
+  const bool readsArg1 = op != 0 && op != OpSelectArg2;
+  const bool readsArg2 = op != 0 && op != OpSelectArg1;
+  return op | (readsArg1 ? Arg(arg1) << 3 : 0) | (readsArg2 ? Arg(arg2) << 4 : 0);
+}
+
+// Operations without a meaning (0, disable) give the diffuse colour.
+std::string StageExpression(std::uint32_t bits) {
+  const std::string a1 = (bits & 8) != 0 ? "tex" : "vColour";
+  const std::string a2 = (bits & 16) != 0 ? "tex" : "vColour";
+  switch (bits & 7) {
+    case OpSelectArg1: return a1;
+    case OpSelectArg2: return a2;
+    case OpModulate: return "(" + a1 + " * " + a2 + ")";
+    case OpAdd: return "(" + a1 + " + " + a2 + ")";
+    case OpSubtract: return "(" + a1 + " - " + a2 + ")";
+    default: return "vColour";
+  }
+}
+
+// The alpha test's condition for passing, on the 8-bit alpha `a` and the reference `r`.
+const char* PassCondition(std::uint32_t func) {
+  switch (func) {
+    case CompareLess: return "a < r";
+    case CompareEqual: return "a == r";
+    case CompareLessEqual: return "a <= r";
+    case CompareGreater: return "a > r";
+    case CompareNotEqual: return "a != r";
+    case CompareGreaterEqual: return "a >= r";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::uint32_t FixedKey(const FixedStage& s) {
+  const std::uint32_t func = s.alphaFunc >= CompareNever && s.alphaFunc <= CompareGreaterEqual ? s.alphaFunc : 0;
+  return StageBits(s.colourOp, s.colourArg1, s.colourArg2) | StageBits(s.alphaOp, s.alphaArg1, s.alphaArg2) << 5 |
+         func << 10;
+}
+
+std::string FixedFragment(std::uint32_t key) {
+  const std::uint32_t colour = key & 31, alpha = (key >> 5) & 31, func = (key >> 10) & 7;
+  const bool readsTexture = ((colour | alpha) & 24) != 0;
+  std::string s = "in vec4 vColour;\n";
+  if (readsTexture) s += "uniform sampler2D uTexture0;\nin vec2 vTexCoord;\n";
+  if (func != 0) s += std::string("uniform float ") + kAlphaRefUniform + ";\n";
+  s += "void main() {\n";
+  if (readsTexture) s += "  vec4 tex = texture(uTexture0, vTexCoord);\n";
+  s += "  outColour = clamp(vec4(" + StageExpression(colour) + ".rgb, " + StageExpression(alpha) + ".a), 0.0, 1.0);\n";
+  if (func == CompareNever) {
+    s += "  discard;\n";
+  } else if (func != 0) {
+    s += "  float a = floor(outColour.a * 255.0 + 0.5);\n";
+    s += std::string("  float r = ") + kAlphaRefUniform + ";\n";
+    s += std::string("  if (!(") + PassCondition(func) + ")) discard;\n";
+  }
+  return s + "}\n";
+}
 
 unsigned Build(const std::string& vertexBody, const std::string& fragmentBody, std::string* log,
                int vertexLine, int fragmentLine, bool alphaTest) {

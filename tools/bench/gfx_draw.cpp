@@ -59,6 +59,37 @@ void BM_DrawImageCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawImageCopy);
 
+// The fill rate of the fixed pipeline: one image laid over a whole 1280 x 720 plane, texel for
+// pixel, as every scene lays "Main" on the back buffer. source_float:1 reads a 16-bit float
+// image. Counter ms_per_copy (finished on the renderer); run with LP_NUM_THREADS=1 and 8.
+void BM_FullScreenLay(benchmark::State& state) {
+  Bench b;
+  if (!b.device) {
+    state.SkipWithError("no device");
+    return;
+  }
+  Vantor::CImage::SetDevice(b.device.get());
+  Vantor::CFont::SetDevice(b.device.get());
+  {
+    Vantor::CImage source(1280, 720, "src", state.range(0) == 1);
+    Vantor::CImage target(1280, 720, "dst", false);
+    constexpr int kCopies = 10;
+    double ms = 0.0;
+    for (auto _ : state) {
+      const auto t0 = std::chrono::steady_clock::now();
+      for (int i = 0; i < kCopies; ++i) {
+        target.DrawImage(0, 1280, 0, 720, &source, 0, 1280, 0, 720, 2, 4, 1.0f);
+        glFinish();
+      }
+      ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["ms_per_copy"] = ms / (static_cast<double>(state.iterations()) * kCopies);
+  }
+  Vantor::CImage::SetDevice(nullptr);
+  Vantor::CFont::SetDevice(nullptr);
+}
+BENCHMARK(BM_FullScreenLay)->ArgName("source_float")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 namespace {

@@ -112,6 +112,73 @@ TEST_F(DeviceTest, StageOpsCombineTextureAndVertexColour) {
   EXPECT_EQ(PixelView(*device_, *device_->GetBackBuffer()).At(10, 10), (Rgba{100, 100, 100, 128}));
 }
 
+// Colour and alpha each with their own operation and arguments, and the alpha test, one after
+// another (each setting draws through a program of its own): a cleared pixel stays where the
+// test removes the quad.
+TEST_F(DeviceTest, StageSettingsAndTheAlphaTestDrawTheirOwnCombination) {
+  const std::uint8_t texel[4] = {200, 100, 50, 96};
+  auto tex = device_->CreateTexture(1, 1, texel);
+  device_->SetTexture(0, tex.get());
+  device_->SetRenderState(gfx::RenderState::ZEnable, 0);
+  const gfx::Colour diffuse = gfx::MakeColour(128, 100, 40, 10);
+  const Rgba cleared{1, 2, 3, 4};
+  struct Case {
+    std::uint32_t colourOp, colourArg1, colourArg2, alphaOp, alphaArg1, alphaArg2;
+    std::uint32_t alphaFunc, alphaRef;  // func 0: the test off
+    Rgba want;
+  };
+  using namespace gfx;
+  const Case cases[] = {
+      {OpAdd, ArgTexture, ArgDiffuse, OpSelectArg2, ArgTexture, ArgDiffuse, 0, 0, {255, 140, 60, 128}},
+      {OpSelectArg2, ArgDiffuse, ArgTexture, OpSelectArg1, ArgTexture, ArgDiffuse, 0, 0, {200, 100, 50, 96}},
+      {OpDisable, ArgTexture, ArgTexture, OpModulate, ArgCurrent, ArgTexture, 0, 0, {100, 40, 10, 48}},
+      {OpSubtract, ArgDiffuse, ArgTexture, OpAdd, ArgTexture, ArgCurrent, 0, 0, {0, 0, 0, 224}},
+      // The test on the combined alpha (96 from the texture).
+      {OpSelectArg1, ArgTexture, ArgDiffuse, OpSelectArg1, ArgTexture, ArgDiffuse, CompareGreaterEqual, 96,
+       {200, 100, 50, 96}},
+      {OpSelectArg1, ArgTexture, ArgDiffuse, OpSelectArg1, ArgTexture, ArgDiffuse, CompareGreater, 96, cleared},
+      {OpSelectArg1, ArgTexture, ArgDiffuse, OpSelectArg1, ArgTexture, ArgDiffuse, CompareEqual, 96,
+       {200, 100, 50, 96}},
+      {OpSelectArg1, ArgTexture, ArgDiffuse, OpSelectArg1, ArgTexture, ArgDiffuse, CompareLess, 96, cleared},
+      {OpSelectArg1, ArgTexture, ArgDiffuse, OpSelectArg1, ArgTexture, ArgDiffuse, CompareNever, 0, cleared},
+      {OpSelectArg1, ArgTexture, ArgDiffuse, OpSelectArg1, ArgTexture, ArgDiffuse, CompareAlways, 255,
+       {200, 100, 50, 96}},
+      // The same combination as the first again, after the others.
+      {OpAdd, ArgTexture, ArgDiffuse, OpSelectArg2, ArgTexture, ArgDiffuse, 0, 0, {255, 140, 60, 128}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    device_->Clear(gfx::ClearTarget, gfx::MakeColour(4, 1, 2, 3), 1.0f, 0);
+    device_->SetStageState(0, StageState::ColourOp, c.colourOp);
+    device_->SetStageState(0, StageState::ColourArg1, c.colourArg1);
+    device_->SetStageState(0, StageState::ColourArg2, c.colourArg2);
+    device_->SetStageState(0, StageState::AlphaOp, c.alphaOp);
+    device_->SetStageState(0, StageState::AlphaArg1, c.alphaArg1);
+    device_->SetStageState(0, StageState::AlphaArg2, c.alphaArg2);
+    device_->SetRenderState(RenderState::AlphaTestEnable, c.alphaFunc != 0 ? 1 : 0);
+    if (c.alphaFunc != 0) device_->SetRenderState(RenderState::AlphaFunc, c.alphaFunc);
+    device_->SetRenderState(RenderState::AlphaRef, c.alphaRef);
+    // A different placement every time, so that each program's transform must follow.
+    const float shift = (n++ % 3) * 0.25f;
+    device_->SetTransform(TransformKind::World, Translation(shift, 0, 0));
+    VertexPositionColourTex q[4] = {{-1, 1, 0, diffuse, 0, 0}, {0.5f, 1, 0, diffuse, 1, 0},
+                                    {-1, -1, 0, diffuse, 0, 1}, {0.5f, -1, 0, diffuse, 1, 1}};
+    device_->DrawFromMemory(PrimitiveType::TriangleStrip, 2, q, VertexFormat::PositionColourTex);
+    PixelView px(*device_, *device_->GetBackBuffer());
+    const Rgba got = px.At(20, 10);
+    EXPECT_NEAR(got.r, c.want.r, 1) << "case " << n;
+    EXPECT_NEAR(got.g, c.want.g, 1) << "case " << n;
+    EXPECT_NEAR(got.b, c.want.b, 1) << "case " << n;
+    EXPECT_NEAR(got.a, c.want.a, 1) << "case " << n;
+    // The quad ends where its own placement puts it.
+    const int edge = static_cast<int>(32 * (1.5f + shift));
+    EXPECT_EQ(px.At(edge - 1, 10), got) << "case " << n;
+    if (edge < 63) {
+      EXPECT_EQ(px.At(edge, 10), cleared) << "case " << n;
+    }
+  }
+}
+
 TEST_F(DeviceTest, LargeDrawsFromMemoryGrowTheStreamBuffer) {
   device_->SetRenderState(gfx::RenderState::ZEnable, 0);
   device_->SetRenderState(gfx::RenderState::CullMode, gfx::CullNone);
