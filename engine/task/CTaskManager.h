@@ -4,6 +4,7 @@
 // update pass that ends after the kill; it is then removed and finalised, and deleted in the
 // next update pass right after that pass's updates, so pointers to it held by other tasks stay
 // valid through the pass that removed it.
+#include <cstddef>
 #include <vector>
 
 #include "engine/task/ITask.h"
@@ -29,6 +30,13 @@ public:
   int GetTaskCount();
   // 0 <= index < GetTaskCount().
   Vantor::Task::ITask* GetTask(int index);
+  // fn(task) for every task in list order (killed ones still in the list included); a task
+  // that fn adds is visited too.
+  template <class F>
+  void ForEach(F&& fn) {
+    for (std::size_t i = 0; i < tasks_.size(); ++i)
+      if (Vantor::Task::ITask* task = tasks_[i]) fn(task);
+  }
   // Finalize of every active task in list order; the tasks stay in the list.
   void FinalizeAll(void* ctx);
 

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "engine/ManagersFwd.h"
+#include "engine/task/CTaskManager.h"
+#include "framework/base/CDrawContext.h"
 #include "platform/gfx/Math.h"
 #include "scenes/common/BlurAndShadow.h"
 
-class CDrawContext;
 class CMeshFont;
 namespace Vantor {
 class CImage;
@@ -89,3 +90,10 @@ constexpr int kBlurReach = 10;
 // whole of `to` shifted by (-dx, +dy) in clip space, grown outwards to whole pixels.
 std::vector<ImageBox> OntoTarget(const std::vector<ImageBox>& boxes, const Vantor::CImage* from,
                                  const Vantor::CImage* to, float dx, float dy);
+
+// fn(task) for every task of the context's list, in list order; nothing without a list. The
+// areas walk the same list the passes draw.
+template <class F>
+void ForEachTask(const CDrawContext* dc, F&& fn) {
+  if (dc != nullptr && dc->taskManager != nullptr) dc->taskManager->ForEach(fn);
+}

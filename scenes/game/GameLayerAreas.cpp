@@ -13,17 +13,6 @@
 
 namespace GameScene {
 
-namespace {
-
-template <class F>
-void ForEachTask(const CDrawContext* dc, F fn) {
-  if (dc->taskManager == nullptr) return;
-  for (int i = 0; i < dc->taskManager->GetTaskCount(); ++i)
-    if (Vantor::Task::ITask* task = dc->taskManager->GetTask(i)) fn(task);
-}
-
-}  // namespace
-
 LayerArea GlareArea(const CDrawContext* dc) {
   AreaBuilder area(SceneCamera(*dc).ViewProjection());
   const std::optional<BoxCorners> sphere = ModelBox(dc->modelManager, "sphere");

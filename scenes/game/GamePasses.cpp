@@ -16,6 +16,7 @@
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "scenes/common/BlurAndShadow.h"
+#include "scenes/common/LayerArea.h"
 #include "scenes/common/SceneCamera.h"
 #include "scenes/game/GameLayerAreas.h"
 #include "scenes/game/GamePassRoles.h"
@@ -76,12 +77,9 @@ void SetIdentityTransforms(gfx::Device* device) {
 // Calls fn for every task of the type in list order.
 template <class F>
 void ForEachOfType(const CDrawContext* dc, int typeId, F fn) {
-  CTaskManager* tasks = dc->taskManager;
-  if (tasks == nullptr) return;
-  for (int i = 0; i < tasks->GetTaskCount(); ++i) {
-    ITask* task = tasks->GetTask(i);
-    if (task != nullptr && task->GetTypeId() == typeId) fn(task);
-  }
+  ForEachTask(dc, [&](ITask* task) {
+    if (task->GetTypeId() == typeId) fn(task);
+  });
 }
 // One blur pass over the boxes. Every blur of the game starts with the alpha locked at 1, and
 // blending the later ones with that alpha keeps it: where the layer is empty a whole pass leaves

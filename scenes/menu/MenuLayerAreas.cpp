@@ -10,13 +10,6 @@ namespace Menu {
 
 namespace {
 
-template <class F>
-void ForEachTask(const CDrawContext* dc, F fn) {
-  if (dc->taskManager == nullptr) return;
-  for (int i = 0; i < dc->taskManager->GetTaskCount(); ++i)
-    if (Vantor::Task::ITask* task = dc->taskManager->GetTask(i)) fn(task);
-}
-
 // The bar's model placed as it is drawn; a bar whose model is missing draws nothing.
 void AddBarModel(const CDrawContext* dc, const CMenu_Bar& bar, AreaBuilder& area) {
   if (const std::optional<BoxCorners> box = ModelBox(dc->modelManager, bar.GetModelName().c_str()))

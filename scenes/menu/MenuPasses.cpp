@@ -66,11 +66,6 @@ constexpr Named kModels[] = {
 };
 constexpr Named kSounds[] = {{"sounds\\cursor8.wav", "cursor8"}, {"sounds\\cancel4.wav", "cursor8_edited"}};
 
-template <class F>
-void ForEachTask(CTaskManager& tasks, F&& f) {
-  for (int i = 0; i < tasks.GetTaskCount(); ++i) f(tasks.GetTask(i));
-}
-
 // The background's own images, then "Main" cleared with the background drawn into it, then the
 // back buffer cleared with "Main" copied onto it (each image visited once; without a background
 // the back buffer is only cleared). False when the back buffer cannot be cleared.
@@ -151,12 +146,12 @@ void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
   local.projection = &mv.projection;
   CTaskManager& tasks = *ctx->taskManager;
 
-  ForEachTask(tasks, [&](Vantor::Task::ITask* task) {
+  tasks.ForEach([&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() == CMenu_Bar::kTypeId || task->GetTypeId() == CMenu_Plate::kTypeId) task->Draw(&local);
   });
 
   // The marked shapes: captions, records and opaque picture parts count up the stencil.
-  ForEachTask(tasks, [&](Vantor::Task::ITask* task) {
+  tasks.ForEach([&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() == CMenu_Plate::kTypeId) {
       AlphaTestMark(device, false);
       ColourWrites(device, true);
@@ -188,7 +183,7 @@ void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
 
   if (shadow0 != nullptr && shadow0->GetSurface() != nullptr) {
     device.SetRenderTarget(shadow0->GetSurface());
-    ForEachTask(tasks, [&](Vantor::Task::ITask* task) {
+    tasks.ForEach([&](Vantor::Task::ITask* task) {
       if (task->GetTypeId() == CMenu_Plate::kTypeId) {
         static_cast<CMenu_Plate*>(task)->DrawRecords(&local);
       } else if (task->GetTypeId() == CMenu_Bar::kTypeId) {
@@ -202,7 +197,7 @@ void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
   }
   if (glare0 != nullptr && glare0->GetSurface() != nullptr) {
     device.SetRenderTarget(glare0->GetSurface());
-    ForEachTask(tasks, [&](Vantor::Task::ITask* task) {
+    tasks.ForEach([&](Vantor::Task::ITask* task) {
       if (task->GetTypeId() == CMenu_Bar::kTypeId) static_cast<CMenu_Bar*>(task)->DrawGlare(&local);
     });
   }

@@ -67,11 +67,6 @@ void PlainStates(gfx::Device& device) {
   device.SetRenderState(RenderState::CullMode, gfx::CullCounterClockwise);
 }
 
-template <class F>
-void ForEachTask(CTaskManager& tasks, F&& f) {
-  for (int i = 0; i < tasks.GetTaskCount(); ++i) f(tasks.GetTask(i));
-}
-
 enum class Stencil { Off, Mark };
 
 // One model pass: `target` as render target, the camera, the plain states with lighting off and
@@ -90,7 +85,7 @@ void DrawTypePass(const CDrawContext* ctx, Vantor::CImage* target, int typeId, S
   } else {
     StencilOff(device);
   }
-  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
+  ctx->taskManager->ForEach([&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() == typeId) draw(task, &local);
   });
 }
@@ -129,7 +124,7 @@ LayerBoxes FindLayerBoxes(const CDrawContext* ctx, const Vantor::CImage* glare0,
   const SceneCamera camera(*ctx);
   const CDrawContext local = camera.Into(*ctx);
   AreaBuilder glare(camera.ViewProjection()), glow(camera.ViewProjection());
-  ForEachTask(*ctx->taskManager, [&](Vantor::Task::ITask* task) {
+  ctx->taskManager->ForEach([&](Vantor::Task::ITask* task) {
     if (task->GetTypeId() == CTitle_Logo::kTypeId) {
       static_cast<CTitle_Logo*>(task)->AddBoxes(&local, glare);
       static_cast<CTitle_Logo*>(task)->AddBoxes(&local, glow);

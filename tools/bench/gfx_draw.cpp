@@ -20,6 +20,20 @@ struct Bench {
   std::unique_ptr<gfx::Device> device = gfx::Device::Create({640, 480, 0});
 };
 
+// Images and fonts draw on the bench's device while this lives.
+struct ImageDevice {
+  explicit ImageDevice(gfx::Device* device) {
+    Vantor::CImage::SetDevice(device);
+    Vantor::CFont::SetDevice(device);
+  }
+  ~ImageDevice() {
+    Vantor::CImage::SetDevice(nullptr);
+    Vantor::CFont::SetDevice(nullptr);
+  }
+  ImageDevice(const ImageDevice&) = delete;
+  ImageDevice& operator=(const ImageDevice&) = delete;
+};
+
 void BM_QuadsFromMemory(benchmark::State& state) {
   Bench b;
   if (!b.device) {
@@ -44,8 +58,7 @@ void BM_DrawImageCopy(benchmark::State& state) {
     state.SkipWithError("no device");
     return;
   }
-  Vantor::CImage::SetDevice(b.device.get());
-  Vantor::CFont::SetDevice(b.device.get());
+  const ImageDevice images(b.device.get());
   {
     Vantor::CImage source(256, 256, "src", false);
     Vantor::CImage target(256, 256, "dst", false);
@@ -54,8 +67,6 @@ void BM_DrawImageCopy(benchmark::State& state) {
       glFinish();
     }
   }
-  Vantor::CImage::SetDevice(nullptr);
-  Vantor::CFont::SetDevice(nullptr);
 }
 BENCHMARK(BM_DrawImageCopy);
 
@@ -68,8 +79,7 @@ void BM_FullScreenLay(benchmark::State& state) {
     state.SkipWithError("no device");
     return;
   }
-  Vantor::CImage::SetDevice(b.device.get());
-  Vantor::CFont::SetDevice(b.device.get());
+  const ImageDevice images(b.device.get());
   {
     Vantor::CImage source(1280, 720, "src", state.range(0) == 1);
     Vantor::CImage target(1280, 720, "dst", false);
@@ -85,8 +95,6 @@ void BM_FullScreenLay(benchmark::State& state) {
     }
     state.counters["ms_per_copy"] = ms / (static_cast<double>(state.iterations()) * kCopies);
   }
-  Vantor::CImage::SetDevice(nullptr);
-  Vantor::CFont::SetDevice(nullptr);
 }
 BENCHMARK(BM_FullScreenLay)->ArgName("source_float")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
