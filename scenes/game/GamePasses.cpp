@@ -93,19 +93,14 @@ void Blur(const CDrawContext* dc, gfx::Effect* gaussian, unsigned pass, bool loc
 
 }  // namespace
 
-bool DrawCloudScene(const CDrawContext* dc, CCloudScene* cloudScene, CImage* main, CImage* backBuffer) {
+bool DrawCloudScene(const CDrawContext* dc, CCloudScene* cloudScene, CImage* main) {
   gfx::Device* device = dc->device;
-  if (main == nullptr || backBuffer == nullptr) return false;
-  // The background's own images first, then "Main" and the back buffer once each.
+  if (main == nullptr) return false;
+  // The background's own images first, then "Main" once.
   if (cloudScene != nullptr) cloudScene->DrawOffscreen(dc);
   if (!SetTarget(device, main) || !device->Clear(gfx::ClearTarget | gfx::ClearDepth, kMainClear, 1.0f, 0))
     return false;
   if (cloudScene != nullptr) cloudScene->Draw(dc, main);
-  if (!SetTarget(device, backBuffer) ||
-      !device->Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, kBackBufferClear, 1.0f, 0))
-    return false;
-  backBuffer->DrawImage(0, static_cast<float>(backBuffer->GetWidth()), 0, static_cast<float>(backBuffer->GetHeight()),
-                        main, 0, main->GetWidth(), 0, main->GetHeight(), kFilterLinear, kBlendCopy, 1.0f);
   return true;
 }
 
@@ -146,7 +141,7 @@ void BarStates(gfx::Device* device) {
 
 }  // namespace
 
-void DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CImage* glare0) {
+bool DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* main, CImage* shadow0, CImage* glare0) {
   gfx::Device* device = dc->device;
   const SceneCamera boardCamera(*dc, 0.0f), barCamera(*dc, kViewNearZ);
   const CDrawContext board = boardCamera.Into(*dc), bars = barCamera.Into(*dc);
@@ -161,8 +156,14 @@ void DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CI
 
   // The back buffer: board, bars, effect elements. "In list order: empties; patterned; plates"
   // is three walks of the task list, one per type, in that order (each walk in list order).
-  if (!SetTarget(device, backBuffer)) return;
-  device->Clear(gfx::ClearDepth | gfx::ClearStencil, 0, 1.0f, 0);
+  // It is cleared and "Main" copied onto it first, in the same visit.
+  if (backBuffer == nullptr || !SetTarget(device, backBuffer) ||
+      !device->Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, kBackBufferClear, 1.0f, 0))
+    return false;
+  if (main != nullptr)
+    backBuffer->DrawImage(0, static_cast<float>(backBuffer->GetWidth()), 0,
+                          static_cast<float>(backBuffer->GetHeight()), main, 0, main->GetWidth(), 0,
+                          main->GetHeight(), kFilterLinear, kBlendCopy, 1.0f);
   BoardStates(device);
   SetMarking(device);
   device->SetRenderState(RenderState::StencilEnable, 0);
@@ -219,7 +220,7 @@ void DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CI
   // states the objects before them leave. They keep the device's transforms (the bars' camera);
   // flagged ones mark the stencil, then draw into "shadow_0". Most frames have none, and an
   // image nothing draws into is not visited.
-  if (dc->taskManager == nullptr || !SetTarget(device, backBuffer)) return;
+  if (dc->taskManager == nullptr || !SetTarget(device, backBuffer)) return true;
   device->SetRenderState(RenderState::ZEnable, 0);
   device->SetRenderState(RenderState::ZWriteEnable, 0);
   SetMarking(device);
@@ -229,6 +230,7 @@ void DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* shadow0, CI
   SetMarkingValues(device);
   if (SetTarget(device, shadow0))
     Effect::DrawEffectElements(*dc->taskManager, bars, Effect::ElementPass::MarkedAgain);
+  return true;
 }
 
 namespace {
@@ -308,9 +310,9 @@ bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene) {
   CImage* shadow1 = FindImage(dc, "shadow_1");
   CImage* glare0 = FindImage(dc, "glare_0");
   CImage* glare1 = FindImage(dc, "glare_1");
-  if (!DrawCloudScene(dc, cloudScene, main, backBuffer)) return false;
+  if (!DrawCloudScene(dc, cloudScene, main)) return false;
   BlurMain(dc, blur0, blur1, main);
-  DrawObjects(dc, backBuffer, shadow0, glare0);
+  if (!DrawObjects(dc, backBuffer, main, shadow0, glare0)) return false;
   const LayerBoxes layers = FindLayerBoxes(dc, glare0, shadow0);
   BlurLayers(dc, layers, glare0, glare1, shadow0, shadow1);
   ComposeLayers(dc, layers, backBuffer, glare0, glare1, shadow0, shadow1);

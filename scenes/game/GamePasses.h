@@ -3,9 +3,11 @@
 // scene's draw context (its task list and mesh font put in) and the images it works on:
 //
 //   1 DrawCloudScene  the cloud background's own images, "Main" cleared and the background
-//                     drawn into it, then the back buffer cleared and "Main" copied onto it
+//                     drawn into it
 //   2 BlurMain        "Main" blurred into "blur_0" (the bars' background)
-//   3 DrawObjects     the beads' far halves into "cube_back"; into the back buffer the spheres,
+//   3 DrawObjects     the beads' far halves into "cube_back"; the back buffer cleared and "Main"
+//                     copied onto it (blurring "Main" first keeps this one visit of the back
+//                     buffer with what follows); into the back buffer the spheres,
 //                     plates and panels (panels mark the stencil) and the game bars (captions
 //                     mark it), their silhouettes into "shadow_0", their glare into "glare_0";
 //                     then the effect elements into the back buffer (flagged ones mark the
@@ -49,11 +51,13 @@ constexpr int kMainDispersion = 4;
 constexpr int kGlareDispersion = 4;
 constexpr int kShadowDispersion = 2;
 
-// False when "Main" or the back buffer is missing or cannot be cleared.
-bool DrawCloudScene(const CDrawContext* dc, CCloudScene* cloudScene, Vantor::CImage* main,
-                    Vantor::CImage* backBuffer);
+// False when "Main" is missing or cannot be cleared.
+bool DrawCloudScene(const CDrawContext* dc, CCloudScene* cloudScene, Vantor::CImage* main);
 void BlurMain(const CDrawContext* dc, Vantor::CImage* blur0, Vantor::CImage* blur1, Vantor::CImage* main);
-void DrawObjects(const CDrawContext* dc, Vantor::CImage* backBuffer, Vantor::CImage* shadow0, Vantor::CImage* glare0);
+// False, with nothing drawn into the back buffer, when it is missing or cannot be cleared; a
+// null `main` leaves the back buffer only cleared.
+bool DrawObjects(const CDrawContext* dc, Vantor::CImage* backBuffer, Vantor::CImage* main, Vantor::CImage* shadow0,
+                 Vantor::CImage* glare0);
 // Where the glare and the shadow lie in "glare_0" and "shadow_0" (their pixels), grown by what
 // their blurs spread them: found once a frame, after DrawObjects, for passes 4 and 5.
 struct LayerBoxes {
@@ -67,7 +71,7 @@ void ComposeLayers(const CDrawContext* dc, const LayerBoxes& layers, Vantor::CIm
 
 // The frame: clears "blur_0", "shadow_0", "shadow_1", "glare_0" and "glare_1" to 0 (the beads
 // clear their cells of "cube_back" as they fill them), then passes 1 to 5 with the images by
-// name (image 0 is the back buffer; pass 1 clears it and "Main"). dc carries the scene's task
+// name (image 0 is the back buffer, which pass 3 clears; pass 1 clears "Main"). dc carries the scene's task
 // list and mesh font. False, with nothing drawn after pass 1, when a device clear fails or the
 // back buffer or "Main" is missing.
 bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene);

@@ -66,22 +66,27 @@ constexpr Named kModels[] = {
 };
 constexpr Named kSounds[] = {{"sounds\\cursor8.wav", "cursor8"}, {"sounds\\cancel4.wav", "cursor8_edited"}};
 
-// The background's own images, then "Main" cleared with the background drawn into it, then the
-// back buffer cleared with "Main" copied onto it (each image visited once; without a background
-// the back buffer is only cleared). False when the back buffer cannot be cleared.
-bool DrawCloudScene(const CDrawContext* ctx, CCloudScene* cloud, Vantor::CImage* main, Vantor::CImage* back) {
+// The background's own images, then "Main" cleared with the background drawn into it. False
+// when there is no background to lay.
+bool DrawCloudScene(const CDrawContext* ctx, CCloudScene* cloud, Vantor::CImage* main) {
   gfx::Device& device = *ctx->device;
-  bool background = cloud != nullptr && main != nullptr && main->GetSurface() != nullptr;
-  if (background) {
-    cloud->DrawOffscreen(ctx);
-    device.SetRenderTarget(main->GetSurface());
-    background = device.Clear(gfx::ClearTarget | gfx::ClearDepth, gfx::Colour{0xFF004000}, 1.0f, 0);
-    if (background) cloud->Draw(ctx, main);
-  }
+  if (cloud == nullptr || main == nullptr || main->GetSurface() == nullptr) return false;
+  cloud->DrawOffscreen(ctx);
+  device.SetRenderTarget(main->GetSurface());
+  if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth, gfx::Colour{0xFF004000}, 1.0f, 0)) return false;
+  cloud->Draw(ctx, main);
+  return true;
+}
+
+// The back buffer cleared with "Main" (when it holds the background) copied onto it, as the
+// first work of the back buffer's one visit before the objects. False when the back buffer
+// cannot be cleared.
+bool ClearBackBuffer(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* main) {
+  gfx::Device& device = *ctx->device;
   device.SetRenderTarget(back->GetSurface());
   if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0xFF800000}, 1.0f, 0))
     return false;
-  if (background)
+  if (main != nullptr)
     back->DrawImage(0.0f, static_cast<float>(back->GetWidth()), 0.0f, static_cast<float>(back->GetHeight()), main, 0,
                     main->GetWidth(), 0, main->GetHeight(), 2, 4, 1.0f);
   return true;
@@ -119,7 +124,7 @@ void BlurBackground(const CDrawContext* ctx, const LayerArea& read, Vantor::CIma
 }
 
 void ColourWrites(gfx::Device& device, bool on) {
-  device.SetRenderState(RenderState::ColourWriteEnable, on ? gfx::ColourWriteAll : 0);
+  device.SetRenderState(RenderState::ColourWriteEnable, on ? static_cast<std::uint32_t>(gfx::ColourWriteAll) : 0u);
 }
 
 void AlphaTestMark(gfx::Device& device, bool on) {
@@ -128,8 +133,9 @@ void AlphaTestMark(gfx::Device& device, bool on) {
   device.SetRenderState(RenderState::AlphaRef, 0x80);
 }
 
-// Bars and plates into the back buffer, then the effect elements; the shadow shapes and the
-// marked elements into "shadow_0"; the glare into "glare_0" (each image visited once).
+// Bars and plates into the back buffer (just cleared, its depth and stencil too), then the
+// effect elements; the shadow shapes and the marked elements into "shadow_0"; the glare into
+// "glare_0" (each image visited once).
 void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* shadow0, Vantor::CImage* glare0,
                  const MenuView& mv, const CDrawContext& effects) {
   gfx::Device& device = *ctx->device;
@@ -137,7 +143,6 @@ void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
   device.SetTransform(gfx::TransformKind::View, mv.view);
   device.SetTransform(gfx::TransformKind::Projection, mv.projection);
   device.SetRenderTarget(back->GetSurface());
-  device.Clear(gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0}, 1.0f, 0);
   StencilOff(device);
   device.SetRenderState(RenderState::ZEnable, 1);
   device.SetRenderState(RenderState::ZWriteEnable, 1);
@@ -324,8 +329,10 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const gfx::Matrix&
   if (shadow0 != nullptr) shadow0->Clear(gfx::Colour{0});
   const MenuView mv = ViewFromCamera(camera, AspectOf(ctx->gameContext));
   const gfx::Matrix viewProjection = mv.view * mv.projection;
-  if (!DrawCloudScene(ctx, cloud, main, back)) return;
+  // "Main" is blurred before the back buffer's visit, which starts with "Main" laid over it.
+  const bool background = DrawCloudScene(ctx, cloud, main);
   BlurBackground(ctx, BlurReadArea(ctx, viewProjection), main, blur0, blur1);
+  if (!ClearBackBuffer(ctx, back, background ? main : nullptr)) return;
   // The effect elements draw with the fixed scene camera.
   const SceneCamera effectCamera(*ctx);
   const CDrawContext effects = effectCamera.Into(*ctx);

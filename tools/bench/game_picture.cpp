@@ -2,11 +2,11 @@
 // drawing pass over the start position (board, panels, plates, Quit bar), one task-list update
 // and one frame per iteration, at 1280 x 720 with the default settings (no multisampling, cloud
 // texture 256 x 256). Reports the median and 95th percentile frame time, each pass's share and
-// render-target switches, and draw calls and render-target switches per frame ("board" is every
-// object drawn into the back buffer and the shadow and glare layers: beads, panels, bars,
-// effect elements; "shadow" is its blur and both layers laid onto the back buffer;
-// "composition" is the present: resolve and copy to the window; the clears count with the
-// clouds). A share is the processor time of all threads spent in the pass, so it holds on a
+// render-target switches, and draw calls and render-target switches per frame ("board" is the
+// back buffer's clear with the background laid on it and every object drawn into the back
+// buffer and the shadow and glare layers: beads, panels, bars, effect elements; "shadow" is
+// its blur and both layers laid onto the back buffer; "composition" is the present: resolve
+// and copy to the window; the layers' clears count with the clouds). A share is the processor time of all threads spent in the pass, so it holds on a
 // busy machine; cpu_ms_all is their sum per frame and no_clouds_ms the frame time less the
 // clouds' part. Like the board's benchmark it runs once per
 // renderer thread count of PELLORY_BENCH_THREADS ("1 8" unless set), each in a child process.
@@ -118,11 +118,11 @@ void BM_GamePicture(benchmark::State& state) {
     mark();
     for (const char* name : {"blur_0", "shadow_0", "shadow_1", "glare_0", "glare_1"})
       images.GetImage(name)->Clear(0);
-    GameScene::DrawCloudScene(dc, cloud.get(), mainImage, back);
+    GameScene::DrawCloudScene(dc, cloud.get(), mainImage);
     mark();
     GameScene::BlurMain(dc, blur0, blur1, mainImage);
     mark();
-    GameScene::DrawObjects(dc, back, shadow0, glare0);
+    GameScene::DrawObjects(dc, back, mainImage, shadow0, glare0);
     mark();
     const GameScene::LayerBoxes layers = GameScene::FindLayerBoxes(dc, glare0, shadow0);
     GameScene::BlurLayers(dc, layers, glare0, glare1, nullptr, nullptr);

@@ -232,8 +232,11 @@ TEST(CombinedGaussianTaps, KeepTheEnergyFallOffAndReachAsFarAsTheRounds) {
       for (int i = 1; i < t.pairs; ++i) EXPECT_LT(t.weight[i], t.weight[i - 1]) << i;
       const float reach = t.offset[t.pairs - 1];
       EXPECT_LE(reach, 9.0f * rounds + 1.0f);
-      if (dispersion == 4) EXPECT_GE(reach, 5.0f * rounds);
-      if (dispersion == 2) EXPECT_LE(reach, 6.0f * rounds);
+      if (dispersion == 4) {
+        EXPECT_GE(reach, 5.0f * rounds);
+      } else {
+        EXPECT_LE(reach, 6.0f * rounds);
+      }
     }
 }
 
