@@ -141,18 +141,22 @@ void BarStates(gfx::Device* device) {
 
 }  // namespace
 
-bool DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* main, CImage* shadow0, CImage* glare0) {
-  gfx::Device* device = dc->device;
-  const SceneCamera boardCamera(*dc, 0.0f), barCamera(*dc, kViewNearZ);
-  const CDrawContext board = boardCamera.Into(*dc), bars = barCamera.Into(*dc);
-
-  // Every bead's far half first, in one visit of "cube_back", for the front and glare layers.
-  boardCamera.OnDevice(*device);
+void DrawBeadBackHalves(const CDrawContext* dc) {
+  const SceneCamera boardCamera(*dc, 0.0f);
+  const CDrawContext board = boardCamera.Into(*dc);
+  boardCamera.OnDevice(*dc->device);
   std::vector<CGame_PatternedSphere*> beads;
   ForEachOfType(&board, kTypeIdPatternedSphere, [&](ITask* t) {
     if (auto* bead = dynamic_cast<CGame_PatternedSphere*>(t)) beads.push_back(bead);
   });
   CGame_PatternedSphere::DrawBackHalves(&board, beads);
+}
+
+bool DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* main, CImage* shadow0, CImage* glare0) {
+  gfx::Device* device = dc->device;
+  const SceneCamera boardCamera(*dc, 0.0f), barCamera(*dc, kViewNearZ);
+  const CDrawContext board = boardCamera.Into(*dc), bars = barCamera.Into(*dc);
+  boardCamera.OnDevice(*device);
 
   // The back buffer: board, bars, effect elements. "In list order: empties; patterned; plates"
   // is three walks of the task list, one per type, in that order (each walk in list order).
@@ -310,6 +314,7 @@ bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene) {
   CImage* shadow1 = FindImage(dc, "shadow_1");
   CImage* glare0 = FindImage(dc, "glare_0");
   CImage* glare1 = FindImage(dc, "glare_1");
+  DrawBeadBackHalves(dc);
   if (!DrawCloudScene(dc, cloudScene, main)) return false;
   BlurMain(dc, blur0, blur1, main);
   if (!DrawObjects(dc, backBuffer, main, shadow0, glare0)) return false;

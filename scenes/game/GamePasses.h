@@ -2,12 +2,15 @@
 // The game scene's drawing passes. The scene's render calls them in this order, each with the
 // scene's draw context (its task list and mesh font put in) and the images it works on:
 //
+//   0 DrawBeadBackHalves  every bead's far half into its cell of "cube_back", for the front and
+//                     glare layers of pass 3 (first: it reads nothing the other passes draw, so
+//                     the renderer works on it while this thread goes on)
 //   1 DrawCloudScene  the cloud background's own images, "Main" cleared and the background
 //                     drawn into it
 //   2 BlurMain        "Main" blurred into "blur_0" (the bars' background)
-//   3 DrawObjects     the beads' far halves into "cube_back"; the back buffer cleared and "Main"
-//                     copied onto it (blurring "Main" first keeps this one visit of the back
-//                     buffer with what follows); into the back buffer the spheres,
+//   3 DrawObjects     the back buffer cleared and "Main" copied onto it (blurring "Main" first
+//                     keeps this one visit of the back buffer with what follows); into the back
+//                     buffer the spheres,
 //                     plates and panels (panels mark the stencil) and the game bars (captions
 //                     mark it), their silhouettes into "shadow_0", their glare into "glare_0";
 //                     then the effect elements into the back buffer (flagged ones mark the
@@ -51,6 +54,7 @@ constexpr int kMainDispersion = 4;
 constexpr int kGlareDispersion = 4;
 constexpr int kShadowDispersion = 2;
 
+void DrawBeadBackHalves(const CDrawContext* dc);
 // False when "Main" is missing or cannot be cleared.
 bool DrawCloudScene(const CDrawContext* dc, CCloudScene* cloudScene, Vantor::CImage* main);
 void BlurMain(const CDrawContext* dc, Vantor::CImage* blur0, Vantor::CImage* blur1, Vantor::CImage* main);
@@ -70,7 +74,7 @@ void ComposeLayers(const CDrawContext* dc, const LayerBoxes& layers, Vantor::CIm
                    Vantor::CImage* glare0, Vantor::CImage* glare1, Vantor::CImage* shadow0, Vantor::CImage* shadow1);
 
 // The frame: clears "blur_0", "shadow_0", "shadow_1", "glare_0" and "glare_1" to 0 (the beads
-// clear their cells of "cube_back" as they fill them), then passes 1 to 5 with the images by
+// clear their cells of "cube_back" as they fill them), then passes 0 to 5 with the images by
 // name (image 0 is the back buffer, which pass 3 clears; pass 1 clears "Main"). dc carries the scene's task
 // list and mesh font. False, with nothing drawn after pass 1, when a device clear fails or the
 // back buffer or "Main" is missing.

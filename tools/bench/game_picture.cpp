@@ -6,10 +6,11 @@
 // back buffer's clear with the background laid on it and every object drawn into the back
 // buffer and the shadow and glare layers: beads, panels, bars, effect elements; "shadow" is
 // its blur and both layers laid onto the back buffer; "composition" is the present: resolve
-// and copy to the window; the layers' clears count with the clouds). A share is the processor time of all threads spent in the pass, so it holds on a
-// busy machine; cpu_ms_all is their sum per frame and no_clouds_ms the frame time less the
-// clouds' part. Like the board's benchmark it runs once per
-// renderer thread count of PELLORY_BENCH_THREADS ("1 8" unless set), each in a child process.
+// and copy to the window; the layers' clears and the beads' far halves count with the clouds).
+// A share is the processor time of all threads spent in the pass, so it holds on a busy
+// machine; cpu_ms_all is their sum per frame and no_clouds_ms the frame time less the clouds'
+// part. Like the board's benchmark it runs once per renderer thread count of
+// PELLORY_BENCH_THREADS ("1 8" unless set), each in a child process.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -118,6 +119,7 @@ void BM_GamePicture(benchmark::State& state) {
     mark();
     for (const char* name : {"blur_0", "shadow_0", "shadow_1", "glare_0", "glare_1"})
       images.GetImage(name)->Clear(0);
+    GameScene::DrawBeadBackHalves(dc);
     GameScene::DrawCloudScene(dc, cloud.get(), mainImage);
     mark();
     GameScene::BlurMain(dc, blur0, blur1, mainImage);
