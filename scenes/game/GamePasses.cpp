@@ -191,8 +191,9 @@ bool DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* main, CImag
   device->SetRenderState(RenderState::StencilEnable, 0);
   SetMarkingValues(device);
 
-  // "shadow_0": the panels' silhouettes, the captions, the flagged effect elements again.
+  // "shadow_0", cleared: the panels' silhouettes, the captions, the flagged effect elements again.
   if (SetTarget(device, shadow0)) {
+    device->Clear(gfx::ClearTarget, 0, 1.0f, 0);
     device->SetTransform(gfx::TransformKind::World, boardWorld);
     boardCamera.OnDevice(*device);
     BoardStates(device);
@@ -304,7 +305,11 @@ bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene) {
   if (device == nullptr || dc->imageManager == nullptr) return false;
   CImage* backBuffer = dc->imageManager->GetImageByIndex(0);
   CImage* main = FindImage(dc, "Main");
-  for (const char* name : {"blur_0", "shadow_0", "shadow_1", "glare_0", "glare_1"})
+  // Cleared here, on this thread, are the images that not every frame draws into: the bars read
+  // "blur_0" even when it is not blurred, and the glare need not be drawn. "shadow_0" is
+  // cleared by the renderer when pass 3 first draws into it; "shadow_1" and "glare_1" are
+  // wholly written by the blurs before anything reads them.
+  for (const char* name : {"blur_0", "glare_0"})
     if (CImage* image = FindImage(dc, name)) image->Clear(0);
   if (backBuffer == nullptr || main == nullptr) return false;
 

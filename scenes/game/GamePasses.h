@@ -73,11 +73,12 @@ void BlurLayers(const CDrawContext* dc, const LayerBoxes& layers, Vantor::CImage
 void ComposeLayers(const CDrawContext* dc, const LayerBoxes& layers, Vantor::CImage* backBuffer,
                    Vantor::CImage* glare0, Vantor::CImage* glare1, Vantor::CImage* shadow0, Vantor::CImage* shadow1);
 
-// The frame: clears "blur_0", "shadow_0", "shadow_1", "glare_0" and "glare_1" to 0 (the beads
-// clear their cells of "cube_back" as they fill them), then passes 0 to 5 with the images by
-// name (image 0 is the back buffer, which pass 3 clears; pass 1 clears "Main"). dc carries the scene's task
-// list and mesh font. False, with nothing drawn after pass 1, when a device clear fails or the
-// back buffer or "Main" is missing.
+// The frame: "blur_0", "shadow_0" and "glare_0" start from 0 ("shadow_0" cleared by pass 3 as it
+// first draws into it, the others before the passes), "shadow_1" and "glare_1" are written
+// whole by the blurs, and the beads clear their cells of "cube_back" as they fill them; then
+// passes 0 to 5 with the images by name (image 0 is the back buffer, which pass 3 clears; pass
+// 1 clears "Main"). dc carries the scene's task list and mesh font. False, with nothing drawn
+// after the failed clear, when a device clear fails or the back buffer or "Main" is missing.
 bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene);
 
 }  // namespace GameScene

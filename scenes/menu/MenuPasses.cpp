@@ -188,6 +188,7 @@ void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
 
   if (shadow0 != nullptr && shadow0->GetSurface() != nullptr) {
     device.SetRenderTarget(shadow0->GetSurface());
+    device.Clear(gfx::ClearTarget, gfx::Colour{0}, 1.0f, 0);
     tasks.ForEach([&](Vantor::Task::ITask* task) {
       if (task->GetTypeId() == CMenu_Plate::kTypeId) {
         static_cast<CMenu_Plate*>(task)->DrawRecords(&local);
@@ -325,8 +326,9 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const gfx::Matrix&
   Vantor::CImage* blur0 = FindImageOrReport(images, kBlur0);
   Vantor::CImage* blur1 = FindImageOrReport(images, kBlur1);
   if (back == nullptr || back->GetSurface() == nullptr) return;
+  // The glare is not drawn every frame: its image is cleared here, on this thread; "shadow_0"
+  // always is, and the renderer clears it when it is first drawn into.
   if (glare0 != nullptr) glare0->Clear(gfx::Colour{0});
-  if (shadow0 != nullptr) shadow0->Clear(gfx::Colour{0});
   const MenuView mv = ViewFromCamera(camera, AspectOf(ctx->gameContext));
   const gfx::Matrix viewProjection = mv.view * mv.projection;
   // "Main" is blurred before the back buffer's visit, which starts with "Main" laid over it.

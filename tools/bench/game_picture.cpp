@@ -117,8 +117,7 @@ void BM_GamePicture(benchmark::State& state) {
       ++step;
     };
     mark();
-    for (const char* name : {"blur_0", "shadow_0", "shadow_1", "glare_0", "glare_1"})
-      images.GetImage(name)->Clear(0);
+    for (const char* name : {"blur_0", "glare_0"}) images.GetImage(name)->Clear(0);
     GameScene::DrawBeadBackHalves(dc);
     GameScene::DrawCloudScene(dc, cloud.get(), mainImage);
     mark();
