@@ -384,7 +384,18 @@ bool Effect::Impl::Build(const FileSource& src, std::string* errors) {
         std::string n(buf, static_cast<std::size_t>(len));
         if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
         if (n.rfind("pellory_", 0) == 0 || n.rfind("gl_", 0) == 0) continue;
-        if (byName.count(n) != 0) continue;
+        // A pass may read fewer elements of an array than another (its compiler then reports the
+        // array that much shorter): the parameter holds as many as the longest.
+        if (auto known = byName.find(n); known != byName.end()) {
+          Parameter& seen = params[static_cast<std::size_t>(known->second)];
+          const int elements = std::max(1, static_cast<int>(size));
+          if (elements > seen.elements) {
+            seen.elements = elements;
+            const std::size_t total = static_cast<std::size_t>(seen.components * elements);
+            if (seen.isInt) seen.ints.resize(total, 0); else seen.floats.resize(total, 0.0f);
+          }
+          continue;
+        }
         Parameter param;
         param.name = n;
         param.type = type;

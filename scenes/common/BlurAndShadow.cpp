@@ -233,6 +233,40 @@ void DrawShadowMaskOver(const std::vector<ImageBox>& boxes, gfx::Device* device,
   effect->End();
 }
 
+Vantor::CImage* DrawShadowOver(const std::vector<ImageBox>& boxes, gfx::Colour outside, gfx::Device* device,
+                               gfx::Effect* blur, gfx::Effect* shadow, int rounds, const gfx::Vec4& shadowColour,
+                               Vantor::CImage* blurred, Vantor::CImage* spare, int dispersion) {
+  if (device == nullptr || blur == nullptr || shadow == nullptr || blurred == nullptr || spare == nullptr) return nullptr;
+  const GaussianTaps taps = CombinedGaussianTaps(dispersion, rounds);
+  const unsigned atOnce = taps.pairs <= kFewPairs ? 1 : 2;
+  unsigned passes = 0;
+  shadow->SetTechnique("TShader");
+  if (!shadow->Begin(&passes, 0)) return nullptr;
+  if (passes <= atOnce) {
+    // A shadow effect with the mask alone: the rounds, then the mask back into `blurred`.
+    shadow->End();
+    DrawGaussianRoundsOver(boxes, outside, device, blur, 1, rounds, false, 1.0f, false, nullptr, spare, blurred,
+                           dispersion);
+    DrawShadowMaskOver(boxes, device, shadow, shadowColour, blurred, spare);
+    return blurred;
+  }
+  TargetCleared(device, spare, 0, !boxes.empty());
+  if (!boxes.empty()) {
+    shadow->BeginPass(atOnce);
+    shadow->SetTexture("g_texture", blurred->GetTexture());
+    shadow->SetVector("g_shadowColor", shadowColour);
+    shadow->SetFloat("g_MapHeight", static_cast<float>(blurred->GetHeight()));
+    shadow->SetFloat("g_centre", taps.centre);
+    shadow->SetFloatArray("g_pairOffset", taps.offset.data(), kMostPairs);
+    shadow->SetFloatArray("g_pairWeight", taps.weight.data(), kMostPairs);
+    shadow->CommitChanges();
+    DrawPieces(boxes, spare, blurred, 0.0f, 0.0f, kBlendAlpha);
+    shadow->EndPass();
+  }
+  shadow->End();
+  return spare;
+}
+
 void DrawSourceOver(const std::vector<ImageBox>& boxes, Vantor::CImage* onto, Vantor::CImage* source, float dx,
                     float dy, int blendMode) {
   if (onto == nullptr || source == nullptr) return;

@@ -78,6 +78,16 @@ void DrawGaussianRoundsOver(const std::vector<ImageBox>& boxes, gfx::Colour outs
                             Vantor::CImage* source, int dispersion);
 void DrawShadowMaskOver(const std::vector<ImageBox>& boxes, gfx::Device* device, gfx::Effect* effect,
                         const gfx::Vec4& shadowColour, Vantor::CImage* target, Vantor::CImage* source);
+// The last blur rounds along y of a silhouette already blurred along x (`blurred`, opaque, as a
+// first round that locks the alpha leaves it), then the shadow effect's mask of the result, over
+// the boxes: what DrawGaussianRoundsOver into `spare` and DrawShadowMaskOver back into `blurred`
+// draw. A shadow effect with a pass that does both (pass 1 for up to four pairs of taps, pass 2
+// for eight) does them as one pass into `spare`, the rest of it cleared to transparent black:
+// a change of render target fewer, the picture the same but for the rounding between the two
+// passes. Returns the image that holds the shadow (null: nothing drawn, an argument missing).
+Vantor::CImage* DrawShadowOver(const std::vector<ImageBox>& boxes, gfx::Colour outside, gfx::Device* device,
+                               gfx::Effect* blur, gfx::Effect* shadow, int rounds, const gfx::Vec4& shadowColour,
+                               Vantor::CImage* blurred, Vantor::CImage* spare, int dispersion);
 // Draws the part of `source` that lies under each box of `onto` (source pixels scaled to the
 // target's size, the whole source shifted by (-dx, +dy) in clip space), as a full-target quad of
 // the source would draw it: filter linear, the given blend mode, alpha 1.

@@ -241,8 +241,8 @@ bool DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* main, CImag
 namespace {
 
 // The shadow's offset on the back buffer, in clip space.
-float ShadowDx(const CImage* shadow1) { return 4.0f / static_cast<float>(shadow1->GetWidth()); }
-float ShadowDy(const CImage* shadow1) { return 3.0f / static_cast<float>(shadow1->GetHeight()); }
+float ShadowDx(const CImage* shadow) { return 4.0f / static_cast<float>(shadow->GetWidth()); }
+float ShadowDy(const CImage* shadow) { return 3.0f / static_cast<float>(shadow->GetHeight()); }
 
 }  // namespace
 
@@ -257,11 +257,11 @@ LayerBoxes FindLayerBoxes(const CDrawContext* dc, const CImage* glare0, const CI
   return boxes;
 }
 
-void BlurLayers(const CDrawContext* dc, const LayerBoxes& layers, CImage* glare0, CImage* glare1, CImage* shadow0,
-                CImage* shadow1) {
+CImage* BlurLayers(const CDrawContext* dc, const LayerBoxes& layers, CImage* glare0, CImage* glare1, CImage* shadow0,
+                   CImage* shadow1) {
   gfx::Device* device = dc->device;
   gfx::Effect* gaussian = FindEffect(dc, "Gaussian");
-  if (gaussian == nullptr) return;
+  if (gaussian == nullptr) return nullptr;
   device->SetRenderState(RenderState::StencilEnable, 0);
   SetIdentityTransforms(device);
   // The glare lies only where its objects drew it: blurred there and as far as the blurs spread it.
@@ -271,17 +271,17 @@ void BlurLayers(const CDrawContext* dc, const LayerBoxes& layers, CImage* glare0
   }
   // The silhouettes lie only where the panels, captions and flagged elements drew them.
   gfx::Effect* mask = FindEffect(dc, "Menu_Shadow");
-  if (mask != nullptr && shadow0 != nullptr && shadow1 != nullptr) {
-    // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
-    Blur(dc, gaussian, 0, true, shadow1, shadow0, kShadowDispersion, layers.shadow.alongX, 2);
-    Blur(dc, gaussian, 1, false, shadow0, shadow1, kShadowDispersion, layers.shadow.both, 2);
-    const gfx::Vec4 tint{kShadowTint[0], kShadowTint[1], kShadowTint[2], kShadowTint[3]};
-    DrawShadowMaskOver(layers.shadow.both, device, mask, tint, shadow1, shadow0);
-  }
+  if (mask == nullptr || shadow0 == nullptr || shadow1 == nullptr) return nullptr;
+  // Two rounds along x and y, each axis at once (the first locks the alpha at 1), the tint with
+  // the rounds along y.
+  Blur(dc, gaussian, 0, true, shadow1, shadow0, kShadowDispersion, layers.shadow.alongX, 2);
+  const gfx::Vec4 tint{kShadowTint[0], kShadowTint[1], kShadowTint[2], kShadowTint[3]};
+  return DrawShadowOver(layers.shadow.both, 0xFF000000u, device, gaussian, mask, 2, tint, shadow1, shadow0,
+                        kShadowDispersion);
 }
 
 void ComposeLayers(const CDrawContext* dc, const LayerBoxes& layers, CImage* backBuffer, CImage* glare0,
-                   CImage* glare1, CImage* shadow0, CImage* shadow1) {
+                   CImage* glare1, CImage* shadow) {
   gfx::Device* device = dc->device;
   if (backBuffer == nullptr || !SetTarget(device, backBuffer)) return;
   if (glare0 != nullptr && glare1 != nullptr) {
@@ -290,12 +290,11 @@ void ComposeLayers(const CDrawContext* dc, const LayerBoxes& layers, CImage* bac
     DrawSourceOver(OntoTarget(layers.glare.both, glare0, backBuffer, 0.0f, 0.0f), backBuffer, glare0, 0.0f, 0.0f,
                    kBlendAdd);
   }
-  if (shadow0 != nullptr && shadow1 != nullptr && FindEffect(dc, "Gaussian") != nullptr &&
-      FindEffect(dc, "Menu_Shadow") != nullptr) {
+  if (shadow != nullptr) {
     SetStencilTest(device);
     SetIdentityTransforms(device);
-    const float dx = ShadowDx(shadow1), dy = ShadowDy(shadow1);
-    DrawSourceOver(OntoTarget(layers.shadow.both, shadow1, backBuffer, dx, dy), backBuffer, shadow1, dx, dy,
+    const float dx = ShadowDx(shadow), dy = ShadowDy(shadow);
+    DrawSourceOver(OntoTarget(layers.shadow.both, shadow, backBuffer, dx, dy), backBuffer, shadow, dx, dy,
                    kBlendAlpha);
   }
 }
@@ -324,8 +323,8 @@ bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene) {
   BlurMain(dc, blur0, blur1, main);
   if (!DrawObjects(dc, backBuffer, main, shadow0, glare0)) return false;
   const LayerBoxes layers = FindLayerBoxes(dc, glare0, shadow0);
-  BlurLayers(dc, layers, glare0, glare1, shadow0, shadow1);
-  ComposeLayers(dc, layers, backBuffer, glare0, glare1, shadow0, shadow1);
+  CImage* shadow = BlurLayers(dc, layers, glare0, glare1, shadow0, shadow1);
+  ComposeLayers(dc, layers, backBuffer, glare0, glare1, shadow);
   return true;
 }
 

@@ -68,10 +68,12 @@ struct LayerBoxes {
   BlurBoxes glare, shadow;
 };
 LayerBoxes FindLayerBoxes(const CDrawContext* dc, const Vantor::CImage* glare0, const Vantor::CImage* shadow0);
-void BlurLayers(const CDrawContext* dc, const LayerBoxes& layers, Vantor::CImage* glare0, Vantor::CImage* glare1,
-                Vantor::CImage* shadow0, Vantor::CImage* shadow1);
+// Returns the image that holds the tinted shadow ("shadow_0" or "shadow_1"; null: no shadow),
+// which ComposeLayers lays.
+Vantor::CImage* BlurLayers(const CDrawContext* dc, const LayerBoxes& layers, Vantor::CImage* glare0,
+                           Vantor::CImage* glare1, Vantor::CImage* shadow0, Vantor::CImage* shadow1);
 void ComposeLayers(const CDrawContext* dc, const LayerBoxes& layers, Vantor::CImage* backBuffer,
-                   Vantor::CImage* glare0, Vantor::CImage* glare1, Vantor::CImage* shadow0, Vantor::CImage* shadow1);
+                   Vantor::CImage* glare0, Vantor::CImage* glare1, Vantor::CImage* shadow);
 
 // The frame: "blur_0", "shadow_0" and "glare_0" start from 0 ("shadow_0" cleared by pass 3 as it
 // first draws into it, the others before the passes), "shadow_1" and "glare_1" are written

@@ -232,15 +232,15 @@ void ComposeScreen(const CDrawContext* ctx, const LayerBoxes& layers, Vantor::CI
     DrawGaussianPassOver(layers.glare.both, kOpaqueBlack, device, blur, 1, true, 1.0f, false, nullptr, glare0, glare1,
                          kGlareDispersion);
   }
-  const bool shade = shadow0 != nullptr && shadow1 != nullptr && shadow != nullptr;
-  if (shade) {
+  Vantor::CImage* shade = nullptr;  // the image that holds the coloured shadow
+  if (shadow0 != nullptr && shadow1 != nullptr && shadow != nullptr) {
     const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
-    // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
+    // Two rounds along x and y, each axis at once (the first locks the alpha at 1), the
+    // colour with the rounds along y.
     DrawGaussianRoundsOver(layers.shadow.alongX, kOpaqueBlack, device, blur, 0, 2, true, 1.0f, true, &white,
                            shadow1, shadow0, kShadowDispersion);
-    DrawGaussianRoundsOver(layers.shadow.both, kOpaqueBlack, device, blur, 1, 2, false, 1.0f, false, nullptr,
-                           shadow0, shadow1, kShadowDispersion);
-    DrawShadowMaskOver(layers.shadow.both, device, shadow->GetEffect(), kShadowColour, shadow1, shadow0);
+    shade = DrawShadowOver(layers.shadow.both, kOpaqueBlack, device, blur, shadow->GetEffect(), 2, kShadowColour,
+                           shadow1, shadow0, kShadowDispersion);
   }
   device->SetRenderTarget(back->GetSurface());
   identity();
@@ -248,11 +248,11 @@ void ComposeScreen(const CDrawContext* ctx, const LayerBoxes& layers, Vantor::CI
   StencilWhereZero(*device);
   // The glare added where the stencil is 0, then the shadow laid shifted (4, 3) texels.
   if (glare) DrawSourceOver(OntoTarget(layers.glare.both, glare0, back, 0.0f, 0.0f), back, glare0, 0.0f, 0.0f, 1);
-  if (shade) {
+  if (shade != nullptr) {
     device->SetRenderState(RenderState::AlphaTestEnable, 0);
-    const float dx = 4.0f / static_cast<float>(shadow1->GetWidth());
-    const float dy = 3.0f / static_cast<float>(shadow1->GetHeight());
-    DrawSourceOver(OntoTarget(layers.shadow.both, shadow1, back, dx, dy), back, shadow1, dx, dy, 0);
+    const float dx = 4.0f / static_cast<float>(shade->GetWidth());
+    const float dy = 3.0f / static_cast<float>(shade->GetHeight());
+    DrawSourceOver(OntoTarget(layers.shadow.both, shade, back, dx, dy), back, shade, dx, dy, 0);
   }
   StencilOff(*device);
 }

@@ -164,11 +164,11 @@ struct ComposeEffects {
 
 // The composition's first half, over the boxes: "glare_0" blurred both ways, back into "glare_0";
 // "shadow_0" blurred four times (the first pass makes the silhouette white and opaque) and
-// coloured blue into "shadow_1". Every blur locks the alpha at 1 at first, so outside the boxes,
-// where the layers hold nothing, the images are what the whole passes leave there: opaque black,
-// and a transparent glow. A half whose images (or, for the glow, effect) are missing is skipped;
-// returns whether the glow is ready to be laid.
-bool BlurGlareAndGlow(gfx::Device* device, const ComposeEffects& effects, const LayerBoxes& boxes,
+// coloured blue. Every blur locks the alpha at 1 at first, so outside the boxes, where the
+// layers hold nothing, the images are what the whole passes leave there: opaque black, and a
+// transparent glow. A half whose images (or, for the glow, effect) are missing is skipped;
+// returns the image that holds the coloured glow (null: none).
+Vantor::CImage* BlurGlareAndGlow(gfx::Device* device, const ComposeEffects& effects, const LayerBoxes& boxes,
                       Vantor::CImage* glare0, Vantor::CImage* glare1, Vantor::CImage* shadow0,
                       Vantor::CImage* shadow1) {
   const gfx::Colour opaqueBlack{0xFF000000};
@@ -178,15 +178,14 @@ bool BlurGlareAndGlow(gfx::Device* device, const ComposeEffects& effects, const 
     DrawGaussianPassOver(boxes.glare.both, opaqueBlack, device, effects.blur, 1, true, 1.0f, false, nullptr, glare0,
                          glare1, kGlareDispersion);
   }
-  if (shadow0 == nullptr || shadow1 == nullptr || effects.shadow == nullptr) return false;
+  if (shadow0 == nullptr || shadow1 == nullptr || effects.shadow == nullptr) return nullptr;
   const gfx::Vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
-  // Two rounds along x and y, each axis at once (the first locks the alpha at 1).
+  // Two rounds along x and y, each axis at once (the first locks the alpha at 1), the colour
+  // with the rounds along y.
   DrawGaussianRoundsOver(boxes.glow.alongX, opaqueBlack, device, effects.blur, 0, 2, true, 1.0f, true, &white,
                          shadow1, shadow0, kGlowDispersion);
-  DrawGaussianRoundsOver(boxes.glow.both, opaqueBlack, device, effects.blur, 1, 2, false, 1.0f, false, &white,
-                         shadow0, shadow1, kGlowDispersion);
-  DrawShadowMaskOver(boxes.glow.both, device, effects.shadow, kGlowColour, shadow1, shadow0);
-  return true;
+  return DrawShadowOver(boxes.glow.both, opaqueBlack, device, effects.blur, effects.shadow, 2, kGlowColour, shadow1,
+                        shadow0, kGlowDispersion);
 }
 
 // The second half, over the screen: the blurred glare added under its boxes (elsewhere it is
@@ -268,9 +267,9 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver
   const ComposeEffects effects(ctx);
   if (effects.Ok()) {
     const LayerBoxes boxes = FindLayerBoxes(ctx, glare0, shadow0);
-    const bool glow = BlurGlareAndGlow(&device, effects, boxes, glare0, glare1, shadow0, shadow1);
+    Vantor::CImage* glow = BlurGlareAndGlow(&device, effects, boxes, glare0, glare1, shadow0, shadow1);
     passDone(FramePass::Blurs);
-    LayGlareAndGlow(&device, back, boxes, glare0, glare1, glow ? shadow1 : nullptr);
+    LayGlareAndGlow(&device, back, boxes, glare0, glare1, glow);
   }
   StencilOff(device);
   passDone(FramePass::Compose);
@@ -330,8 +329,8 @@ void ComposeScreen(const CDrawContext* ctx, Vantor::CImage* screen, Vantor::CIma
   const ComposeEffects effects(ctx);
   if (!effects.Ok()) return;
   const LayerBoxes whole = WholeImages(glare0, shadow0);
-  const bool glow = BlurGlareAndGlow(ctx->device, effects, whole, glare0, glare1, shadow0, shadow1);
-  LayGlareAndGlow(ctx->device, screen, whole, glare0, glare1, glow ? shadow1 : nullptr);
+  Vantor::CImage* glow = BlurGlareAndGlow(ctx->device, effects, whole, glare0, glare1, shadow0, shadow1);
+  LayGlareAndGlow(ctx->device, screen, whole, glare0, glare1, glow);
 }
 
 }  // namespace Title

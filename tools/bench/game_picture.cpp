@@ -128,8 +128,8 @@ void BM_GamePicture(benchmark::State& state) {
     const GameScene::LayerBoxes layers = GameScene::FindLayerBoxes(dc, glare0, shadow0);
     GameScene::BlurLayers(dc, layers, glare0, glare1, nullptr, nullptr);
     mark();
-    GameScene::BlurLayers(dc, layers, nullptr, nullptr, shadow0, shadow1);
-    GameScene::ComposeLayers(dc, layers, back, glare0, glare1, shadow0, shadow1);
+    Vantor::CImage* shadow = GameScene::BlurLayers(dc, layers, nullptr, nullptr, shadow0, shadow1);
+    GameScene::ComposeLayers(dc, layers, back, glare0, glare1, shadow);
     mark();
     device->Present();
     mark();

@@ -120,6 +120,47 @@ TEST_F(EffectTest, ParametersByNameKeepTheirValuesBetweenPasses) {
   EXPECT_EQ(Centre(), (Rgba{0, 0, 255, 255}));
 }
 
+// An array that a first pass reads only in part keeps every element for a later pass that
+// reads it whole (the compiler reports the array as long as the part a program reads).
+TEST_F(EffectTest, AnArrayReadInPartByOnePassKeepsItsWholeLengthForTheNext) {
+  auto fx = Make(R"(technique TShader
+common
+uniform float g_values[8];
+end
+pass 0
+state CullMode None
+vertex
+void main() { gl_Position = vec4(inPosition, 1.0); }
+end
+fragment
+void main() { outColour = vec4(g_values[0] + g_values[1], 0.0, 0.0, 1.0); }
+end
+pass 1
+state CullMode None
+vertex
+void main() { gl_Position = vec4(inPosition, 1.0); }
+end
+fragment
+void main() {
+  float sum = 0.0;
+  for (int i = 0; i < 8; ++i) sum += g_values[i];
+  outColour = vec4(0.0, sum, 0.0, 1.0);
+}
+end
+)");
+  ASSERT_TRUE(fx->Valid());
+  const float values[8] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.5f};
+  EXPECT_TRUE(fx->SetFloatArray("g_values", values, 8));
+  fx->SetTechnique("TShader");
+  fx->Begin(nullptr, 0);
+  fx->BeginPass(1);
+  fx->CommitChanges();
+  FullScreenQuad();
+  fx->EndPass();
+  fx->End();
+  EXPECT_EQ(Centre(), (Rgba{0, 191, 0, 255}));
+}
+
 TEST_F(EffectTest, EndRestoresTheStatesThePassesSet) {
   auto fx = Make(kEffect);
   device_->SetRenderState(gfx::RenderState::CullMode, gfx::CullClockwise);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <cstdlib>
 #include <memory>
 #include <numeric>
 #include <vector>
 
 #include "engine/graphics/GraphicsTestBase.h"
+#include "platform/gfx/Effect.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -216,6 +219,70 @@ TEST_F(BlurAndShadowTest, RoundsAtOnceEqualThePassesOneAfterAnother) {
         // Within an 8-bit level: the renderer's linear fetches weigh the texels in 1/256 steps.
         EXPECT_LT(worst, 1.0f / 255) << "axis " << axis << " rounds " << rounds << " dispersion " << dispersion;
       }
+}
+
+// The shadow of a silhouette blurred along x: the shadow effect's pass that takes the rounds
+// along y and the mask at once lays, over an opaque picture, what the rounds and the mask one
+// after another lay, and a shadow effect with the mask alone gets those two passes. Both kinds
+// of the pass (four and eight pairs of taps), a tint with part alpha, over a box.
+TEST_F(BlurAndShadowTest, TheShadowAtOnceLaysWhatTheRoundsAndTheMaskLay) {
+  constexpr int kSize = 96;
+  auto silhouette = FileImage(kSize, kSize, [](int x, int y) {
+    const bool in = (x >= 20 && x < 44 && y >= 18 && y < 40) || (x - 60) * (x - 60) + (y - 30) * (y - 30) < 90;
+    return in ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 0};
+  });
+  // The menu's mask alone, as its pass 0 is written.
+  std::string maskOnly;
+  {
+    std::ifstream in("materials/Menu_Shadow.obj");
+    std::string line;
+    while (std::getline(in, line) && line != "pass 1") maskOnly += line + "\n";
+  }
+  std::string errors;
+  auto twoPassShadow = gfx::Effect::FromText(*device_, maskOnly, "mask_only", "test", &errors);
+  ASSERT_TRUE(twoPassShadow && twoPassShadow->Valid()) << errors;
+  unsigned passes = 0;
+  twoPassShadow->SetTechnique("TShader");
+  ASSERT_TRUE(twoPassShadow->Begin(&passes, 0));
+  twoPassShadow->End();
+  ASSERT_EQ(passes, 1u);
+
+  const std::vector<ImageBox> box{{0, 0, 90, 70}};
+  const gfx::Vec4 white{1, 1, 1, 1};
+  const auto laid = [&](CImage* shadow) {
+    CImage onto(kSize, kSize, "onto", false);
+    onto.Clear(0xFFC0A080);
+    device_->SetRenderTarget(onto.GetSurface());
+    DrawSourceOver({{0, 0, kSize, kSize}}, &onto, shadow, 0.0f, 0.0f, 0);
+    return Pixels(onto).Data();
+  };
+  for (int dispersion : {2, 4})
+    for (const gfx::Vec4 tint : {gfx::Vec4{13 / 255.0f, 101 / 255.0f, 215 / 255.0f, 1.0f}, gfx::Vec4{1, 0.5f, 0, 0.5f}}) {
+      SCOPED_TRACE("dispersion " + std::to_string(dispersion) + ", tint alpha " + std::to_string(tint.w));
+      CImage blurredA(kSize, kSize, "xa", false), spareA(kSize, kSize, "ya", false);
+      CImage blurredB(kSize, kSize, "xb", false), spareB(kSize, kSize, "yb", false);
+      for (CImage* x : {&blurredA, &blurredB})
+        DrawGaussianRoundsOver(box, 0xFF000000, device_.get(), gaussian_->GetEffect(), 0, 2, true, 1.0f, true, &white,
+                               x, silhouette.get(), dispersion);
+      CImage* atOnce = DrawShadowOver(box, 0xFF000000, device_.get(), gaussian_->GetEffect(), shadow_->GetEffect(), 2,
+                                      tint, &blurredA, &spareA, dispersion);
+      CImage* twoPasses = DrawShadowOver(box, 0xFF000000, device_.get(), gaussian_->GetEffect(), twoPassShadow.get(),
+                                         2, tint, &blurredB, &spareB, dispersion);
+      ASSERT_EQ(atOnce, &spareA);
+      ASSERT_EQ(twoPasses, &blurredB);
+      EXPECT_EQ(Pixels(spareA).At(93, 80), (Rgba{0, 0, 0, 0}));  // outside the box
+      const std::vector<std::uint8_t> got = laid(atOnce), want = laid(twoPasses);
+      ASSERT_EQ(got.size(), want.size());
+      int worst = 0;
+      for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(got[i] - want[i]));
+      // The two passes round the blurred silhouette to 8 bits before the mask's square root.
+      EXPECT_LE(worst, 2);
+      // And there is a shadow: the silhouette's middle takes the tint.
+      EXPECT_GT(std::abs(static_cast<int>(got[(28 * kSize + 30) * 4 + 2]) - 0x80), 20);
+    }
+  EXPECT_EQ(DrawShadowOver(box, 0, device_.get(), gaussian_->GetEffect(), nullptr, 2, white, silhouette.get(),
+                           silhouette.get(), 2),
+            nullptr);
 }
 
 // The combined taps keep the picture's energy, fall off outwards, and reach no further than the
