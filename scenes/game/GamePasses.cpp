@@ -15,6 +15,7 @@
 #include "framework/effect/DrawEffectElements.h"
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
+#include "scenes/common/BackBuffer.h"
 #include "scenes/common/BlurAndShadow.h"
 #include "scenes/common/LayerArea.h"
 #include "scenes/common/SceneCamera.h"
@@ -30,10 +31,8 @@ using Vantor::CImage;
 using Vantor::Task::ITask;
 using gfx::RenderState;
 
-constexpr int kFilterLinear = 2;
 constexpr int kBlendAlpha = 0;
 constexpr int kBlendAdd = 1;
-constexpr int kBlendCopy = 4;
 
 gfx::Effect* FindEffect(const CDrawContext* dc, const char* name) {
   Vantor::CEffect* effect = FindEffectOrReport(dc->effectManager, name);
@@ -161,13 +160,7 @@ bool DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* main, CImag
   // The back buffer: board, bars, effect elements. "In list order: empties; patterned; plates"
   // is three walks of the task list, one per type, in that order (each walk in list order).
   // It is cleared and "Main" copied onto it first, in the same visit.
-  if (backBuffer == nullptr || !SetTarget(device, backBuffer) ||
-      !device->Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, kBackBufferClear, 1.0f, 0))
-    return false;
-  if (main != nullptr)
-    backBuffer->DrawImage(0, static_cast<float>(backBuffer->GetWidth()), 0,
-                          static_cast<float>(backBuffer->GetHeight()), main, 0, main->GetWidth(), 0,
-                          main->GetHeight(), kFilterLinear, kBlendCopy, 1.0f);
+  if (!ClearWithBackground(*device, backBuffer, main, kBackBufferClear)) return false;
   BoardStates(device);
   SetMarking(device);
   device->SetRenderState(RenderState::StencilEnable, 0);

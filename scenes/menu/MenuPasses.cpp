@@ -13,6 +13,7 @@
 #include "framework/clouds/SceneStateFile.h"
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
+#include "scenes/common/BackBuffer.h"
 #include "scenes/common/BlurAndShadow.h"
 #include "scenes/common/LayerArea.h"
 #include "scenes/common/SceneCamera.h"
@@ -75,20 +76,6 @@ bool DrawCloudScene(const CDrawContext* ctx, CCloudScene* cloud, Vantor::CImage*
   device.SetRenderTarget(main->GetSurface());
   if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth, gfx::Colour{0xFF004000}, 1.0f, 0)) return false;
   cloud->Draw(ctx, main);
-  return true;
-}
-
-// The back buffer cleared with "Main" (when it holds the background) copied onto it, as the
-// first work of the back buffer's one visit before the objects. False when the back buffer
-// cannot be cleared.
-bool ClearBackBuffer(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* main) {
-  gfx::Device& device = *ctx->device;
-  device.SetRenderTarget(back->GetSurface());
-  if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0xFF800000}, 1.0f, 0))
-    return false;
-  if (main != nullptr)
-    back->DrawImage(0.0f, static_cast<float>(back->GetWidth()), 0.0f, static_cast<float>(back->GetHeight()), main, 0,
-                    main->GetWidth(), 0, main->GetHeight(), 2, 4, 1.0f);
   return true;
 }
 
@@ -334,7 +321,7 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const gfx::Matrix&
   // "Main" is blurred before the back buffer's visit, which starts with "Main" laid over it.
   const bool background = DrawCloudScene(ctx, cloud, main);
   BlurBackground(ctx, BlurReadArea(ctx, viewProjection), main, blur0, blur1);
-  if (!ClearBackBuffer(ctx, back, background ? main : nullptr)) return;
+  if (!ClearWithBackground(device, back, background ? main : nullptr, gfx::Colour{0xFF800000})) return;
   // The effect elements draw with the fixed scene camera.
   const SceneCamera effectCamera(*ctx);
   const CDrawContext effects = effectCamera.Into(*ctx);
