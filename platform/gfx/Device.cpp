@@ -951,7 +951,7 @@ Texture* Device::GetTexture(int unit) const {
   return impl_->textures[unit].get();
 }
 void Device::SetTexture(int unit, Texture* texture) {
-  if (unit < 0 || unit >= kTextureUnits) return;
+  if (unit < 0 || unit >= kTextureUnits || impl_->textures[unit].get() == texture) return;
   impl_->textures[unit] = texture != nullptr ? texture->shared_from_this() : nullptr;
 }
 

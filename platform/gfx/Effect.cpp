@@ -287,10 +287,18 @@ struct Effect::Impl {
   std::vector<std::tuple<int, SamplerState, std::uint32_t>> savedSamplers;
   bool texturesDirty = false;
 
+  // Called with every parameter set, several times a draw: an effect's few names are
+  // compared outright (length first), which costs less than hashing the name.
   Parameter* Find(std::string_view n) {
+    if (params.size() <= kScannedParameters) {
+      for (Parameter& p : params)
+        if (p.name.size() == n.size() && std::memcmp(p.name.data(), n.data(), n.size()) == 0) return &p;
+      return nullptr;
+    }
     auto it = byName.find(n);
     return it == byName.end() ? nullptr : &params[static_cast<std::size_t>(it->second)];
   }
+  static constexpr std::size_t kScannedParameters = 24;
   void Upload(CompiledPass& pass, bool all);
   void ApplyTextures(bool all);
   bool Build(const FileSource& src, std::string* errors);
@@ -629,8 +637,8 @@ bool Effect::SetBool(std::string_view name, bool b) { return SetInt(name, b ? 1 
 bool Effect::SetTexture(std::string_view name, Texture* texture) {
   Parameter* p = impl_->Find(name);
   if (p == nullptr || !p->isSampler) return false;
+  if (p->textureSet && p->texture.get() == texture) return true;
   std::shared_ptr<Texture> t = texture != nullptr ? texture->shared_from_this() : nullptr;
-  if (p->textureSet && p->texture == t) return true;
   p->texture = std::move(t);
   p->textureSet = true;
   p->texturePending = true;

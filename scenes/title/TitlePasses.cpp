@@ -44,6 +44,13 @@ bool Ready(const CDrawContext* ctx, Vantor::CImage* target) {
 
 void StencilOff(gfx::Device& device) { device.SetRenderState(RenderState::StencilEnable, 0); }
 
+// `image` made the render target and cleared to transparent black.
+void ClearedAsTarget(gfx::Device& device, Vantor::CImage* image) {
+  if (image == nullptr || image->GetSurface() == nullptr) return;
+  device.SetRenderTarget(image->GetSurface());
+  device.Clear(gfx::ClearTarget, gfx::Colour{0}, 1.0f, 0);
+}
+
 // Stencil on: every pixel drawn counts up (ALWAYS, reference 1, increment-saturate on pass).
 void StencilMark(gfx::Device& device) {
   device.SetRenderState(RenderState::StencilEnable, 1);
@@ -255,11 +262,13 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver
   passDone(FramePass::Logos);
   DrawEffects(ctx, back, nullptr);
   passDone(FramePass::Effects);
-  // The glare mask, then the glow image with the marked elements.
-  if (glare0 != nullptr) glare0->Clear(gfx::Colour{0});
+  // The glare mask, then the glow image with the marked elements. Each image is cleared by the
+  // renderer as it is first drawn into (a texture clear would be a fill on this thread, after
+  // waiting for the renderer to finish).
+  ClearedAsTarget(device, glare0);
   DrawLogoMasks(ctx, glare0);
   passDone(FramePass::Masks);
-  if (shadow0 != nullptr) shadow0->Clear(gfx::Colour{0});
+  ClearedAsTarget(device, shadow0);
   DrawLogoGlows(ctx, shadow0);
   DrawMarkedEffects(ctx, shadow0);
   passDone(FramePass::Glows);
