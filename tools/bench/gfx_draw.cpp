@@ -2,10 +2,11 @@
 // pipeline, and image-into-image copies with their target save and restore.
 #include <benchmark/benchmark.h>
 
-#include <GL/gl.h>
+#include "platform/gfx/Gl.h"
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/CImage.h"
@@ -213,6 +214,90 @@ void BM_SmallEffectDraw(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SmallEffectDraw)->ArgName("two_textures")->Arg(0)->Arg(1)->Arg(2)->UseManualTime();
+
+// The renderer's own cost of the same small draw, in plain GL without the layer: the program of
+// kPuffEffect bound once, the quad in a static buffer, and per draw only glDrawArrays
+// (uniforms:0) or the two matrices changed first, as every effect draw above changes them
+// (uniforms:1). What the layer's draws can come down to; counter us_per_draw.
+void BM_PlainGlSmallDraw(benchmark::State& state) {
+  Bench b;
+  if (!b.device) {
+    state.SkipWithError("no device");
+    return;
+  }
+  const char* vs =
+      "#version 330 core\nlayout(location = 0) in vec3 p;\nlayout(location = 1) in vec4 c;\n"
+      "layout(location = 2) in vec2 t;\nuniform mat4 mWVP;\nuniform mat4 mWV;\nuniform float g_FogNear;\n"
+      "uniform float g_FogFar;\nout vec2 vTex;\nout vec4 vColour;\nout float vFog;\n"
+      "void main() { gl_Position = mWVP * vec4(p, 1.0); float d = (mWV * vec4(p, 1.0)).z;\n"
+      "vFog = clamp((g_FogFar - d) / (g_FogFar - g_FogNear + 1e-3), 0.0, 1.0); vTex = t; vColour = c; }\n";
+  const char* fs =
+      "#version 330 core\nuniform sampler2D SrcTex;\nuniform vec4 g_FogCol;\nin vec2 vTex;\nin vec4 vColour;\n"
+      "in float vFog;\nout vec4 o;\nvoid main() { vec4 t = texture(SrcTex, vTex);\n"
+      "o = vec4(mix(g_FogCol.rgb, t.rgb * vColour.rgb, vFog), t.a); }\n";
+  const GLuint program = glCreateProgram();
+  for (const auto& [type, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+  }
+  glLinkProgram(program);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    glDeleteProgram(program);
+    state.SkipWithError("program");
+    return;
+  }
+  auto texture = b.device->CreateTexture(64, 64, gfx::Format::Rgba8);
+  auto target = b.device->CreateTexture(1280, 720, gfx::Format::Rgba8);
+  GLuint framebuffer = 0, vertexArray = 0, buffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->GlName(), 0);
+  glUseProgram(program);
+  const GLint wvp = glGetUniformLocation(program, "mWVP"), wv = glGetUniformLocation(program, "mWV");
+  glUniform1f(glGetUniformLocation(program, "g_FogNear"), 25);
+  glUniform1f(glGetUniformLocation(program, "g_FogFar"), 10);
+  glUniform4f(glGetUniformLocation(program, "g_FogCol"), 0.15f, 0.47f, 0.92f, 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture->GlName());
+  const gfx::VertexPositionColourTex q[4] = {{1, -1, 0, 0x80FFFFFF, 1, 1}, {-1, -1, 0, 0x80FFFFFF, 0, 1},
+                                             {-1, 1, 0, 0x80FFFFFF, 0, 0}, {1, 1, 0, 0x80FFFFFF, 1, 0}};
+  glGenVertexArrays(1, &vertexArray);
+  glBindVertexArray(vertexArray);
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof q, q, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof q[0], reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof q[0], reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof q[0], reinterpret_cast<void*>(16));
+  glViewport(0, 0, 64, 64);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const bool uniforms = state.range(0) == 1;
+  TimeDraws(state, [&](int i) {
+    if (uniforms) {
+      const gfx::Matrix world = gfx::Translation(0, (i & 3) * 0.01f, 0);
+      glUniformMatrix4fv(wvp, 1, GL_FALSE, world.Data());
+      glUniformMatrix4fv(wv, 1, GL_FALSE, world.Data());
+    }
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  });
+  glBindVertexArray(0);
+  glDeleteBuffers(1, &buffer);
+  glDeleteVertexArrays(1, &vertexArray);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer);
+  glUseProgram(0);
+  glDeleteProgram(program);
+}
+BENCHMARK(BM_PlainGlSmallDraw)->ArgName("uniforms")->Arg(0)->Arg(1)->UseManualTime();
 
 }  // namespace
 
