@@ -287,18 +287,10 @@ struct Effect::Impl {
   std::vector<std::tuple<int, SamplerState, std::uint32_t>> savedSamplers;
   bool texturesDirty = false;
 
-  // Called with every parameter set, several times a draw: an effect's few names are
-  // compared outright (length first), which costs less than hashing the name.
   Parameter* Find(std::string_view n) {
-    if (params.size() <= kScannedParameters) {
-      for (Parameter& p : params)
-        if (p.name.size() == n.size() && std::memcmp(p.name.data(), n.data(), n.size()) == 0) return &p;
-      return nullptr;
-    }
     auto it = byName.find(n);
     return it == byName.end() ? nullptr : &params[static_cast<std::size_t>(it->second)];
   }
-  static constexpr std::size_t kScannedParameters = 24;
   void Upload(CompiledPass& pass, bool all);
   void ApplyTextures(bool all);
   bool Build(const FileSource& src, std::string* errors);
