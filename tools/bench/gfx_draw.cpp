@@ -5,6 +5,7 @@
 #include "platform/gfx/Gl.h"
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,7 +219,9 @@ BENCHMARK(BM_SmallEffectDraw)->ArgName("two_textures")->Arg(0)->Arg(1)->Arg(2)->
 // The renderer's own cost of the same small draw, in plain GL without the layer: the program of
 // kPuffEffect bound once, the quad in a static buffer, and per draw only glDrawArrays
 // (uniforms:0) or the two matrices changed first, as every effect draw above changes them
-// (uniforms:1). What the layer's draws can come down to; counter us_per_draw.
+// (uniforms:1); uniforms:2 also writes the quad into a persistently mapped 4 MB ring each draw
+// and draws it from there, as the layer streams a draw from memory. What the layer's draws can
+// come down to; counter us_per_draw.
 void BM_PlainGlSmallDraw(benchmark::State& state) {
   Bench b;
   if (!b.device) {
@@ -280,15 +283,48 @@ void BM_PlainGlSmallDraw(benchmark::State& state) {
   glViewport(0, 0, 64, 64);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  const bool uniforms = state.range(0) == 1;
+  const bool uniforms = state.range(0) >= 1;
+  const bool streamed = state.range(0) == 2;
+  constexpr std::size_t kRing = 4 << 20;
+  GLuint ring = 0;
+  std::uint8_t* mapped = nullptr;
+  if (streamed) {
+    const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+    glGenBuffers(1, &ring);
+    glBindBuffer(GL_ARRAY_BUFFER, ring);
+    glBufferStorage(GL_ARRAY_BUFFER, kRing, nullptr, flags);
+    mapped = static_cast<std::uint8_t*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, kRing, flags));
+    if (mapped == nullptr) {
+      state.SkipWithError("no persistent mapping");
+      return;
+    }
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof q[0], reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof q[0], reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof q[0], reinterpret_cast<void*>(16));
+  }
+  std::size_t at = 0;
   TimeDraws(state, [&](int i) {
     if (uniforms) {
       const gfx::Matrix world = gfx::Translation(0, (i & 3) * 0.01f, 0);
       glUniformMatrix4fv(wvp, 1, GL_FALSE, world.Data());
       glUniformMatrix4fv(wv, 1, GL_FALSE, world.Data());
     }
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    if (!streamed) {
+      glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+      return;
+    }
+    if (at + sizeof q > kRing) {
+      glFinish();  // the whole ring has been read: start it again
+      at = 0;
+    }
+    std::memcpy(mapped + at, q, sizeof q);
+    glDrawArrays(GL_TRIANGLE_FAN, static_cast<GLint>(at / sizeof q[0]), 4);
+    at += sizeof q;
   });
+  if (ring != 0) {
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    glDeleteBuffers(1, &ring);
+  }
   glBindVertexArray(0);
   glDeleteBuffers(1, &buffer);
   glDeleteVertexArrays(1, &vertexArray);
@@ -297,7 +333,7 @@ void BM_PlainGlSmallDraw(benchmark::State& state) {
   glUseProgram(0);
   glDeleteProgram(program);
 }
-BENCHMARK(BM_PlainGlSmallDraw)->ArgName("uniforms")->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK(BM_PlainGlSmallDraw)->ArgName("uniforms")->Arg(0)->Arg(1)->Arg(2)->UseManualTime();
 
 }  // namespace
 
