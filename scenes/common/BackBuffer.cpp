@@ -20,3 +20,9 @@ bool ClearWithBackground(gfx::Device& device, Vantor::CImage* back, Vantor::CIma
                     1.0f);
   return true;
 }
+
+bool ClearedAsTarget(gfx::Device& device, Vantor::CImage* image, gfx::Colour colour) {
+  if (image == nullptr || !device.SetRenderTarget(image->GetSurface())) return false;
+  device.Clear(gfx::ClearTarget, colour, 1.0f, 0);
+  return true;
+}

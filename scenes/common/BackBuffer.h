@@ -1,5 +1,6 @@
 #pragma once
-// The start of a scene's one visit of the back buffer, shared by the menu and the game.
+// Starting a visit of a render target, shared by the scenes: the back buffer with its background,
+// and any image cleared as it is first drawn into.
 #include "platform/gfx/Types.h"
 
 namespace gfx {
@@ -13,3 +14,8 @@ class CImage;
 // `background` (null: none, "Main" in the scenes) copied over the whole of it. False, with
 // nothing drawn, when the back buffer cannot be set or cleared.
 bool ClearWithBackground(gfx::Device& device, Vantor::CImage* back, Vantor::CImage* background, gfx::Colour colour);
+
+// `image` made the render target and its colour cleared to `colour`: the renderer's threads clear
+// it as they draw into it, where a texture clear (`CImage::Clear`) fills it on the calling thread
+// after waiting for the renderer. False, with nothing changed, when it cannot be the target.
+bool ClearedAsTarget(gfx::Device& device, Vantor::CImage* image, gfx::Colour colour = gfx::Colour{0});

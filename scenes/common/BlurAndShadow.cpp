@@ -6,23 +6,23 @@
 #include "engine/graphics/CImage.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Effect.h"
+#include "scenes/common/BackBuffer.h"
 
 namespace {
 
 constexpr int kFilterLinear = 2;
 constexpr int kBlendAlpha = 0;
 
-// The target as render target 0, cleared to transparent black. The clear keeps the target set.
 // The target made the render target and cleared to `colour`: as the render target when a pass
-// draws into it (the renderer's threads clear it as they draw, where clearing it as a texture
-// fills it on this thread), as a texture when nothing will be drawn (the renderer then has no
-// reason to finish the previous target's work for it).
+// draws into it, as a texture when nothing will be drawn (the renderer then has no reason to
+// finish the previous target's work for it).
 void TargetCleared(gfx::Device* device, Vantor::CImage* target, gfx::Colour colour = 0, bool drawn = true) {
+  if (drawn) {
+    ClearedAsTarget(*device, target, colour);
+    return;
+  }
   device->SetRenderTarget(target->GetSurface());
-  if (drawn)
-    device->Clear(gfx::ClearTarget, colour, 1.0f, 0);
-  else
-    target->Clear(colour);
+  target->Clear(colour);
 }
 
 // The source as a quad over the whole target: clip-space corners, top left first, clockwise.

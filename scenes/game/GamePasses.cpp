@@ -185,8 +185,7 @@ bool DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* main, CImag
   SetMarkingValues(device);
 
   // "shadow_0", cleared: the panels' silhouettes, the captions, the flagged effect elements again.
-  if (SetTarget(device, shadow0)) {
-    device->Clear(gfx::ClearTarget, 0, 1.0f, 0);
+  if (ClearedAsTarget(*device, shadow0)) {
     device->SetTransform(gfx::TransformKind::World, boardWorld);
     boardCamera.OnDevice(*device);
     BoardStates(device);

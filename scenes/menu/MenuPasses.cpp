@@ -173,9 +173,7 @@ void DrawObjects(const CDrawContext* ctx, Vantor::CImage* back, Vantor::CImage* 
   AlphaTestMark(device, false);
   ColourWrites(device, true);
 
-  if (shadow0 != nullptr && shadow0->GetSurface() != nullptr) {
-    device.SetRenderTarget(shadow0->GetSurface());
-    device.Clear(gfx::ClearTarget, gfx::Colour{0}, 1.0f, 0);
+  if (ClearedAsTarget(device, shadow0)) {
     tasks.ForEach([&](Vantor::Task::ITask* task) {
       if (task->GetTypeId() == CMenu_Plate::kTypeId) {
         static_cast<CMenu_Plate*>(task)->DrawRecords(&local);

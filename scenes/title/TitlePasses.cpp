@@ -13,6 +13,7 @@
 #include "framework/util/ResourceLookup.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Math.h"
+#include "scenes/common/BackBuffer.h"
 #include "scenes/common/BlurAndShadow.h"
 #include "scenes/common/LayerArea.h"
 #include "scenes/common/SceneCamera.h"
@@ -43,13 +44,6 @@ bool Ready(const CDrawContext* ctx, Vantor::CImage* target) {
 }
 
 void StencilOff(gfx::Device& device) { device.SetRenderState(RenderState::StencilEnable, 0); }
-
-// `image` made the render target and cleared to transparent black.
-void ClearedAsTarget(gfx::Device& device, Vantor::CImage* image) {
-  if (image == nullptr || image->GetSurface() == nullptr) return;
-  device.SetRenderTarget(image->GetSurface());
-  device.Clear(gfx::ClearTarget, gfx::Colour{0}, 1.0f, 0);
-}
 
 // Stencil on: every pixel drawn counts up (ALWAYS, reference 1, increment-saturate on pass).
 void StencilMark(gfx::Device& device) {
