@@ -32,10 +32,8 @@ CStreamSound::CStreamSound(const std::string& path) : path_(path), decoder_(std:
     unplayable_ = !buffer_;  // a format the device refuses
   }
   decoder_->Close();  // the stream thread opens the file again; the format stays
-  command_ = 0;
-  commandPending_ = true;
-  fadeMode_ = 0;
-  fadePending_ = true;
+  requests_.commandPending = true;  // stopped
+  requests_.fadePending = true;
   if (buffer_) thread_ = std::thread(&CStreamSound::ThreadMain, this);
 }
 
@@ -46,26 +44,19 @@ CStreamSound::~CStreamSound() {
 
 void CStreamSound::Play(bool loop) {
   std::lock_guard<std::mutex> lock(mutex_);
-  command_ = 2;
-  commandPending_ = true;
+  requests_.Command(2);
   loop_ = loop;
-  ++commandSerial_;
   finished_ = unplayable_;
 }
 
 void CStreamSound::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
-  command_ = 0;
-  commandPending_ = true;
-  ++commandSerial_;
+  requests_.Command(0);
 }
 
 void CStreamSound::Fade(int mode, double seconds) {
   std::lock_guard<std::mutex> lock(mutex_);
-  fadeMode_ = mode;
-  fadePending_ = true;
-  fadeSeconds_ = seconds;
-  ++fadeSerial_;
+  requests_.Fade(mode, seconds);
 }
 
 void CStreamSound::SetVolume(int volume) {
@@ -80,33 +71,27 @@ void CStreamSound::Quit() {
 void CStreamSound::ThreadMain() {
   decoder_->Open(path_);
   while (!quit_) {
-    int command, fadeMode;
-    bool commandPending, loop, fadePending;
-    double fadeSeconds;
-    uint32_t fadeStartTime, fadeEndTime, commandSerial, fadeSerial;
+    StreamRequests taken;
+    bool loop;
+    uint32_t fadeStartTime, fadeEndTime;
     int fadeStartVolume, fadeEndVolume;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (quit_) break;
-      command = command_;
-      commandPending = commandPending_;
+      taken = requests_;
       loop = loop_;
-      fadeMode = fadeMode_;
-      fadePending = fadePending_;
-      fadeSeconds = fadeSeconds_;
       fadeStartTime = fadeStartTime_;
       fadeStartVolume = fadeStartVolume_;
       fadeEndTime = fadeEndTime_;
       fadeEndVolume = fadeEndVolume_;
-      commandSerial = commandSerial_;
-      fadeSerial = fadeSerial_;
     }
+    const int command = taken.command, fadeMode = taken.fadeMode;
     auto clearCommand = [&] {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (commandSerial_ == commandSerial) commandPending_ = false;
+      requests_.CommandTaken(taken);
     };
 
-    if (command == 0 && commandPending) {
+    if (command == 0 && taken.commandPending) {
       decoder_->SeekTime(0.0);
       buffer_->Stop();
       buffer_->SetPlayPosition(0);
@@ -115,15 +100,15 @@ void CStreamSound::ThreadMain() {
       continue;
     }
     bool refillBoth = false;
-    if (command == 2 && commandPending) {
+    if (command == 2 && taken.commandPending) {
       buffer_->Play(true);
       halfEmpty_[0] = halfEmpty_[1] = false;
       clearCommand();
       refillBoth = true;
     }
-    if (fadePending && (fadeMode == 1 || fadeMode == 2)) {
+    if (taken.fadePending && (fadeMode == 1 || fadeMode == 2)) {
       fadeStartTime = os::NowMs();
-      fadeEndTime = fadeStartTime + FadeMilliseconds(fadeSeconds);
+      fadeEndTime = fadeStartTime + FadeMilliseconds(taken.fadeSeconds);
       fadeStartVolume = fadeMode == 1 ? audio::kVolumeSilent : audio::kVolumeFull;
       fadeEndVolume = fadeMode == 1 ? audio::kVolumeFull : audio::kVolumeSilent;
       std::lock_guard<std::mutex> lock(mutex_);
@@ -131,7 +116,7 @@ void CStreamSound::ThreadMain() {
       fadeEndTime_ = fadeEndTime;
       fadeStartVolume_ = fadeStartVolume;
       fadeEndVolume_ = fadeEndVolume;
-      if (fadeSerial_ == fadeSerial) fadePending_ = false;
+      requests_.FadeTaken(taken);
     }
     if (command != 2) {
       os::SleepMs(kPassMs);

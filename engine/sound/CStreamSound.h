@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/sound/COggFile.h"
+#include "engine/sound/StreamRequests.h"
 #include "platform/audio/Mixer.h"
 
 namespace Vantor {
@@ -45,21 +46,15 @@ private:
   // Fills one half from the decoder; false when the buffer refused the lock.
   bool RefillHalf(int half, bool loop);
 
-  // Requests, guarded by mutex_ (the serials tell the thread whether a request came in while
-  // it handled the one it had copied).
-  int command_ = 0;  // 0 stop, 2 play
-  bool commandPending_ = false;
+  // Guarded by mutex_. The command is 0 stop, 2 play.
+  StreamRequests requests_;
   bool loop_ = false;
   std::atomic<bool> finished_{false};
-  int fadeMode_ = 0;  // 0 none, 1 in, 2 out
-  bool fadePending_ = false;
-  double fadeSeconds_ = 0.0;
+  // The running fade, worked out by the stream thread when it takes a fade request.
   uint32_t fadeStartTime_ = 0;
   int fadeStartVolume_ = 0;
   uint32_t fadeEndTime_ = 0;
   int fadeEndVolume_ = 0;
-  uint32_t commandSerial_ = 0;
-  uint32_t fadeSerial_ = 0;
   std::thread thread_;
   std::mutex mutex_;
   std::atomic<bool> quit_{false};

@@ -12,8 +12,7 @@ constexpr uint32_t kPassMs = 20;
 }  // namespace
 
 CStreamSoundPlayer::CStreamSoundPlayer() {
-  command_ = 0;
-  commandPending_ = true;
+  requests_.commandPending = true;  // stopped
   thread_ = std::thread(&CStreamSoundPlayer::ThreadMain, this);
 }
 
@@ -35,28 +34,19 @@ void CStreamSoundPlayer::ClearFiles() {
 
 void CStreamSoundPlayer::Play(int mode) {
   std::lock_guard<std::mutex> lock(mutex_);
-  command_ = 1;
-  commandPending_ = true;
+  requests_.Command(1);
   playMode_ = mode;
-  ++commandSerial_;
-  fadeMode_ = 0;
-  fadePending_ = false;
-  ++fadeSerial_;
+  requests_.DropFade();
 }
 
 void CStreamSoundPlayer::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
-  command_ = 0;
-  commandPending_ = true;
-  ++commandSerial_;
+  requests_.Command(0);
 }
 
 void CStreamSoundPlayer::Fade(int mode, double seconds) {
   std::lock_guard<std::mutex> lock(mutex_);
-  fadeMode_ = mode;
-  fadeSeconds_ = seconds;
-  fadePending_ = true;
-  ++fadeSerial_;
+  requests_.Fade(mode, seconds);
 }
 
 void CStreamSoundPlayer::Quit() {
@@ -125,28 +115,21 @@ void CStreamSoundPlayer::ThreadMain() {
   };
 
   while (!quit_) {
-    int command, playMode, fadeMode;
-    bool commandPending, fadePending;
-    double fadeSeconds;
-    uint32_t commandSerial, fadeSerial;
+    StreamRequests taken;
+    int playMode;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (quit_) break;
-      command = command_;
-      commandPending = commandPending_;
+      taken = requests_;
       playMode = playMode_;
-      fadeMode = fadeMode_;
-      fadeSeconds = fadeSeconds_;
-      fadePending = fadePending_;
-      commandSerial = commandSerial_;
-      fadeSerial = fadeSerial_;
     }
+    const int command = taken.command;
     auto clearCommand = [&] {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (commandSerial_ == commandSerial) commandPending_ = false;
+      requests_.CommandTaken(taken);
     };
 
-    if (command == 0 && commandPending) {
+    if (command == 0 && taken.commandPending) {
       clearCommand();
       if (track) {
         track->Stop();
@@ -154,7 +137,7 @@ void CStreamSoundPlayer::ThreadMain() {
       }
     }
 
-    if (command == 1 && commandPending) {
+    if (command == 1 && taken.commandPending) {
       clearCommand();
       unplayable.clear();
       std::string name;
@@ -163,12 +146,12 @@ void CStreamSoundPlayer::ThreadMain() {
     }
 
     if (track && command == 1) {
-      if (fadePending) {
+      if (taken.fadePending) {
         {
           std::lock_guard<std::mutex> lock(mutex_);
-          if (fadeSerial_ == fadeSerial) fadePending_ = false;
+          requests_.FadeTaken(taken);
         }
-        track->Fade(fadeMode, fadeSeconds);
+        track->Fade(taken.fadeMode, taken.fadeSeconds);
       }
       if (track->IsFinished()) {
         std::string name;

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/sound/StreamRequests.h"
+
 namespace Vantor {
 
 class CStreamSound;
@@ -49,13 +51,7 @@ private:
   // Guarded by mutex_.
   std::vector<std::string> files_;
   int playMode_ = 0;
-  int command_ = 0;  // 0 stop, 1 play
-  bool commandPending_ = false;
-  int fadeMode_ = 0;
-  double fadeSeconds_ = 0.0;
-  bool fadePending_ = false;
-  uint32_t commandSerial_ = 0;
-  uint32_t fadeSerial_ = 0;
+  StreamRequests requests_;  // the command is 0 stop, 1 play
   std::thread thread_;
   std::mutex mutex_;
   std::atomic<bool> quit_{false};
