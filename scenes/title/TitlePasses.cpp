@@ -238,14 +238,35 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver
     if (afterPass) afterPass(pass);
   };
 
-  // The background first, into its own images and "Main", so that the back buffer is visited
-  // once from its clear on. The background clears "Main" to 0 itself, as a render target (which
-  // the renderer's threads share); without one it is cleared here.
+  // The background first, into its own images and "Main". The background clears "Main" to 0
+  // itself, as a render target (which the renderer's threads share); without one it is cleared
+  // here.
   if (main != nullptr && cloud == nullptr) main->Clear(gfx::Colour{0});
   DrawCloudScene(ctx, main, cloud);
   passDone(FramePass::Background);
 
-  // The back buffer: background, plates, logos and effects.
+  // The glare mask, then the glow image with the marked elements, and both blurred: none of them
+  // reads the back buffer, so it is visited once, from its clear to the glare and glow laid over
+  // it. Each image is cleared by the renderer as it is first drawn into (a texture clear would
+  // be a fill on this thread, after waiting for the renderer to finish).
+  ClearedAsTarget(device, glare0);
+  DrawLogoMasks(ctx, glare0);
+  passDone(FramePass::Masks);
+  ClearedAsTarget(device, shadow0);
+  DrawLogoGlows(ctx, shadow0);
+  DrawMarkedEffects(ctx, shadow0);
+  passDone(FramePass::Glows);
+  // ComposeScreen's two halves, over where the layers hold content: the blurs here, the lay last.
+  const ComposeEffects effects(ctx);
+  LayerBoxes boxes;
+  Vantor::CImage* glow = nullptr;
+  if (effects.Ok()) {
+    boxes = FindLayerBoxes(ctx, glare0, shadow0);
+    glow = BlurGlareAndGlow(&device, effects, boxes, glare0, glare1, shadow0, shadow1);
+    passDone(FramePass::Blurs);
+  }
+
+  // The back buffer: background, plates, logos and effects, then the glare and the glow.
   device.SetRenderTarget(back->GetSurface());
   if (!device.Clear(gfx::ClearTarget | gfx::ClearDepth | gfx::ClearStencil, gfx::Colour{0xFF000000}, 1.0f, 0)) return;
   LayCloudScene(ctx, main, cloud);
@@ -256,24 +277,7 @@ void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver
   passDone(FramePass::Logos);
   DrawEffects(ctx, back, nullptr);
   passDone(FramePass::Effects);
-  // The glare mask, then the glow image with the marked elements. Each image is cleared by the
-  // renderer as it is first drawn into (a texture clear would be a fill on this thread, after
-  // waiting for the renderer to finish).
-  ClearedAsTarget(device, glare0);
-  DrawLogoMasks(ctx, glare0);
-  passDone(FramePass::Masks);
-  ClearedAsTarget(device, shadow0);
-  DrawLogoGlows(ctx, shadow0);
-  DrawMarkedEffects(ctx, shadow0);
-  passDone(FramePass::Glows);
-  // ComposeScreen's two halves, over where the layers hold content.
-  const ComposeEffects effects(ctx);
-  if (effects.Ok()) {
-    const LayerBoxes boxes = FindLayerBoxes(ctx, glare0, shadow0);
-    Vantor::CImage* glow = BlurGlareAndGlow(&device, effects, boxes, glare0, glare1, shadow0, shadow1);
-    passDone(FramePass::Blurs);
-    LayGlareAndGlow(&device, back, boxes, glare0, glare1, glow);
-  }
+  if (effects.Ok()) LayGlareAndGlow(&device, back, boxes, glare0, glare1, glow);
   StencilOff(device);
   passDone(FramePass::Compose);
 }

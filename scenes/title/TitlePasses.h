@@ -12,8 +12,8 @@
 //               and laid only where the stencil is still 0 (no logo, no marked element).
 // Every pass sets the device states it relies on, and a pass whose target, effect or model is
 // missing draws nothing. RenderFrame draws these passes with each image's drawing gathered (the
-// back buffer's effects before the masks and glows, both blurs before the glare and the glow are
-// laid), which gives the same picture with fewer changes of render target.
+// masks, the glows and both blurs before anything is drawn into the back buffer, which is then
+// visited once), which gives the same picture with fewer changes of render target.
 #include <functional>
 
 #include "framework/base/CDrawContext.h"
@@ -26,15 +26,15 @@ class CImage;
 
 namespace Title {
 
-// The parts of RenderFrame's work: the background (into "Main"), which comes first; the clear of
+// The parts of RenderFrame's work, in the order it does them: the background (into "Main"); the
+// glare masks; the glows with the marked effects; the blurs and the glow's colour; the clear of
 // the back buffer with the background laid over it; the plates; the logos; the effects on the
-// screen; the glare masks; the glows with the marked effects; the blurs and the glow's colour;
-// the glare and the glow laid over the screen.
+// screen; the glare and the glow laid over the screen.
 enum class FramePass { Clears, Background, Plates, Logos, Effects, Masks, Glows, Blurs, Compose };
 // Called after each part (benchmarks time the parts with it).
 using PassObserver = std::function<void(FramePass)>;
 
-// The whole frame; a failed clear of the back buffer skips the rest of it.
+// The whole frame; a failed clear of the back buffer skips what is still to be drawn into it.
 void RenderFrame(const CDrawContext* ctx, CCloudScene* cloud, const PassObserver& afterPass = {});
 
 // The background into `target` ("Main"), and `target` over the whole back buffer; each keeps the
