@@ -151,7 +151,49 @@ void DrawBeadBackHalves(const CDrawContext* dc) {
   CGame_PatternedSphere::DrawBackHalves(&board, beads);
 }
 
-bool DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* main, CImage* shadow0, CImage* glare0) {
+void DrawLayers(const CDrawContext* dc, CImage* shadow0, CImage* glare0) {
+  gfx::Device* device = dc->device;
+  const SceneCamera boardCamera(*dc, 0.0f), barCamera(*dc, kViewNearZ);
+  const CDrawContext board = boardCamera.Into(*dc), bars = barCamera.Into(*dc);
+  device->SetRenderState(RenderState::StencilEnable, 0);
+  device->SetRenderState(RenderState::AlphaTestEnable, 0);
+  device->SetRenderState(RenderState::ColourWriteEnable, gfx::ColourWriteAll);
+  device->SetTransform(gfx::TransformKind::World, gfx::Matrix::Identity());
+  // The glare starts from the world transform the silhouettes leave.
+  gfx::Matrix boardWorld = gfx::Matrix::Identity();
+
+  // "shadow_0", cleared: the panels' silhouettes, the captions, then the flagged effect elements
+  // again (with the bars' camera, and neither depth nor stencil).
+  if (ClearedAsTarget(*device, shadow0)) {
+    boardCamera.OnDevice(*device);
+    BoardStates(device);
+    ForEachOfType(&board, kTypeIdPlayerInfo, [&](ITask* t) { DrawShadowOf(t, &board); });
+    boardWorld = device->GetTransform(gfx::TransformKind::World);
+    BarStates(device);
+    barCamera.OnDevice(*device);
+    ForEachOfType(&bars, kTypeIdGameBar, [&](ITask* t) { DrawCaptionOf(t, &bars); });
+    if (dc->taskManager != nullptr) Effect::DrawEffectElements(*dc->taskManager, bars, Effect::ElementPass::MarkedAgain);
+  }
+
+  // "glare_0": the beads' and plates' glare (three walks again), the bars' glare.
+  if (SetTarget(device, glare0)) {
+    device->SetTransform(gfx::TransformKind::World, boardWorld);
+    boardCamera.OnDevice(*device);
+    BoardStates(device);
+    device->SetRenderState(RenderState::StencilEnable, 0);
+    ForEachOfType(&board, kTypeIdEmptySphere, [&](ITask* t) { DrawGlareOf(t, &board); });
+    ForEachOfType(&board, kTypeIdPatternedSphere, [&](ITask* t) {
+      DrawFlashOf(t, &board);
+      DrawGlareOf(t, &board);
+    });
+    ForEachOfType(&board, kTypeIdPlayerInfoPlate, [&](ITask* t) { DrawGlareOf(t, &board); });
+    BarStates(device);
+    barCamera.OnDevice(*device);
+    ForEachOfType(&bars, kTypeIdGameBar, [&](ITask* t) { DrawGlareOf(t, &bars); });
+  }
+}
+
+bool DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* main) {
   gfx::Device* device = dc->device;
   const SceneCamera boardCamera(*dc, 0.0f), barCamera(*dc, kViewNearZ);
   const CDrawContext board = boardCamera.Into(*dc), bars = barCamera.Into(*dc);
@@ -174,7 +216,6 @@ bool DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* main, CImag
   ForEachOfType(&board, kTypeIdPlayerInfo, [&](ITask* t) { DrawOf(t, &board); });
   device->SetRenderState(RenderState::StencilEnable, 0);
   SetMarkingValues(device);
-  gfx::Matrix boardWorld = device->GetTransform(gfx::TransformKind::World);
 
   BarStates(device);
   barCamera.OnDevice(*device);
@@ -184,40 +225,9 @@ bool DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* main, CImag
   device->SetRenderState(RenderState::StencilEnable, 0);
   SetMarkingValues(device);
 
-  // "shadow_0", cleared: the panels' silhouettes, the captions, the flagged effect elements again.
-  if (ClearedAsTarget(*device, shadow0)) {
-    device->SetTransform(gfx::TransformKind::World, boardWorld);
-    boardCamera.OnDevice(*device);
-    BoardStates(device);
-    ForEachOfType(&board, kTypeIdPlayerInfo, [&](ITask* t) { DrawShadowOf(t, &board); });
-    boardWorld = device->GetTransform(gfx::TransformKind::World);
-    BarStates(device);
-    barCamera.OnDevice(*device);
-    ForEachOfType(&bars, kTypeIdGameBar, [&](ITask* t) { DrawCaptionOf(t, &bars); });
-  }
-
-  // "glare_0": the beads' and plates' glare (three walks again), the bars' glare.
-  if (SetTarget(device, glare0)) {
-    device->SetTransform(gfx::TransformKind::World, boardWorld);
-    boardCamera.OnDevice(*device);
-    BoardStates(device);
-    device->SetRenderState(RenderState::StencilEnable, 0);
-    ForEachOfType(&board, kTypeIdEmptySphere, [&](ITask* t) { DrawGlareOf(t, &board); });
-    ForEachOfType(&board, kTypeIdPatternedSphere, [&](ITask* t) {
-      DrawFlashOf(t, &board);
-      DrawGlareOf(t, &board);
-    });
-    ForEachOfType(&board, kTypeIdPlayerInfoPlate, [&](ITask* t) { DrawGlareOf(t, &board); });
-    BarStates(device);
-    barCamera.OnDevice(*device);
-    ForEachOfType(&bars, kTypeIdGameBar, [&](ITask* t) { DrawGlareOf(t, &bars); });
-  }
-
-  // The effect elements last, into the back buffer and "shadow_0" again: they draw with some
-  // states the objects before them leave. They keep the device's transforms (the bars' camera);
-  // flagged ones mark the stencil, then draw into "shadow_0". Most frames have none, and an
-  // image nothing draws into is not visited.
-  if (dc->taskManager == nullptr || !SetTarget(device, backBuffer)) return true;
+  // The effect elements last: they draw with some states the objects before them leave. They
+  // keep the device's transforms (the bars' camera); flagged ones mark the stencil.
+  if (dc->taskManager == nullptr) return true;
   device->SetRenderState(RenderState::ZEnable, 0);
   device->SetRenderState(RenderState::ZWriteEnable, 0);
   SetMarking(device);
@@ -225,8 +235,6 @@ bool DrawObjects(const CDrawContext* dc, CImage* backBuffer, CImage* main, CImag
   device->SetRenderState(RenderState::AlphaTestEnable, 0);
   device->SetRenderState(RenderState::StencilEnable, 0);
   SetMarkingValues(device);
-  if (SetTarget(device, shadow0))
-    Effect::DrawEffectElements(*dc->taskManager, bars, Effect::ElementPass::MarkedAgain);
   return true;
 }
 
@@ -313,9 +321,10 @@ bool DrawGamePicture(const CDrawContext* dc, CCloudScene* cloudScene) {
   DrawBeadBackHalves(dc);
   if (!DrawCloudScene(dc, cloudScene, main)) return false;
   BlurMain(dc, blur0, blur1, main);
-  if (!DrawObjects(dc, backBuffer, main, shadow0, glare0)) return false;
+  DrawLayers(dc, shadow0, glare0);
   const LayerBoxes layers = FindLayerBoxes(dc, glare0, shadow0);
   CImage* shadow = BlurLayers(dc, layers, glare0, glare1, shadow0, shadow1);
+  if (!DrawObjects(dc, backBuffer, main)) return false;
   ComposeLayers(dc, layers, backBuffer, glare0, glare1, shadow);
   return true;
 }

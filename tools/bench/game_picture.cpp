@@ -2,11 +2,12 @@
 // drawing pass over the start position (board, panels, plates, Quit bar), one task-list update
 // and one frame per iteration, at 1280 x 720 with the default settings (no multisampling, cloud
 // texture 256 x 256). Reports the median and 95th percentile frame time, each pass's share and
-// render-target switches, and draw calls and render-target switches per frame ("board" is the
-// back buffer's clear with the background laid on it and every object drawn into the back
-// buffer and the shadow and glare layers: beads, panels, bars, effect elements; "shadow" is
-// its blur and both layers laid onto the back buffer; "composition" is the present: resolve
-// and copy to the window; the layers' clears and the beads' far halves count with the clouds).
+// render-target switches, and draw calls and render-target switches per frame ("layers" is
+// every object drawn into the shadow and glare layers; "glare" and "shadow" are their blurs;
+// "board" is the back buffer's clear with the background laid on it, every object drawn into
+// it (beads, panels, bars, effect elements) and both layers laid over it; "composition" is the
+// present: resolve and copy to the window; the layers' clears and the beads' far halves count
+// with the clouds).
 // A share is the processor time of all threads spent in the pass, so it holds on a busy
 // machine; cpu_ms_all is their sum per frame and no_clouds_ms the frame time less the clouds'
 // part. Like the board's benchmark it runs once per renderer thread count of
@@ -85,8 +86,8 @@ void BM_GamePicture(benchmark::State& state) {
   // frame is drawn again pass by pass, each pass finished before the clocks read, for the shares
   // (finishing the renderer between passes costs a little on its own, so those frames are not
   // the ones timed).
-  enum { kClouds, kBlur, kBoard, kGlare, kShadow, kComposition, kCount };
-  static const char* const kNames[kCount] = {"clouds", "blur", "board", "glare", "shadow", "composition"};
+  enum { kClouds, kBlur, kLayers, kGlare, kShadow, kBoard, kComposition, kCount };
+  static const char* const kNames[kCount] = {"clouds", "blur", "layers", "glare", "shadow", "board", "composition"};
   std::vector<double> frames, noClouds;
   double cpu[kCount] = {};
   std::uint64_t draws = 0, switches = 0, passSwitches[kCount] = {};
@@ -123,12 +124,14 @@ void BM_GamePicture(benchmark::State& state) {
     mark();
     GameScene::BlurMain(dc, blur0, blur1, mainImage);
     mark();
-    GameScene::DrawObjects(dc, back, mainImage, shadow0, glare0);
+    GameScene::DrawLayers(dc, shadow0, glare0);
     mark();
     const GameScene::LayerBoxes layers = GameScene::FindLayerBoxes(dc, glare0, shadow0);
     GameScene::BlurLayers(dc, layers, glare0, glare1, nullptr, nullptr);
     mark();
     Vantor::CImage* shadow = GameScene::BlurLayers(dc, layers, nullptr, nullptr, shadow0, shadow1);
+    mark();
+    GameScene::DrawObjects(dc, back, mainImage);
     GameScene::ComposeLayers(dc, layers, back, glare0, glare1, shadow);
     mark();
     device->Present();

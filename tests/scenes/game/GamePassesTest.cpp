@@ -39,12 +39,13 @@ TEST(GamePasses, RolesAreCalledImageByImageAndTypeByType) {
   std::string joined;
   for (const std::string& s : j) joined += s + " ";
   EXPECT_EQ(joined,
-            // back buffer: empties, patterned (and flash), plates, panels; bars, captions (marking)
-            "Draw:e1 Draw:e2 Draw:red Flash:red Draw:plate Draw:panel Draw:quit Caption:quit "
-            // shadow image: panels, captions again
+            // shadow image: panels, captions
             "Shadow:panel Caption:quit "
             // glare image: empties, patterned (flash, glare), plates; bars
-            "Glare:e1 Glare:e2 Flash:red Glare:red Glare:plate Glare:quit ");
+            "Glare:e1 Glare:e2 Flash:red Glare:red Glare:plate Glare:quit "
+            // back buffer, after both layers' blurs: empties, patterned (and flash), plates,
+            // panels; bars, captions again (marking)
+            "Draw:e1 Draw:e2 Draw:red Flash:red Draw:plate Draw:panel Draw:quit Caption:quit ");
 }
 
 TEST(GamePasses, AFrameWithOnlyTheBackgroundShowsTheBackground) {
