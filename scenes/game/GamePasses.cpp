@@ -163,8 +163,12 @@ void DrawLayers(const CDrawContext* dc, CImage* shadow0, CImage* glare0) {
   gfx::Matrix boardWorld = gfx::Matrix::Identity();
 
   // "shadow_0", cleared: the panels' silhouettes, the captions, then the flagged effect elements
-  // again (with the bars' camera, and neither depth nor stencil).
-  if (ClearedAsTarget(*device, shadow0)) {
+  // again (with the bars' camera, and neither depth nor stencil). Every target shares one
+  // depth-stencil, which the board's objects test: it is cleared under "shadow_0" too, and
+  // "glare_0" lies within it.
+  const bool shadowVisited = shadow0 != nullptr && device->SetRenderTarget(shadow0->GetSurface()) &&
+                             device->Clear(gfx::ClearTarget | gfx::ClearDepth, 0, 1.0f, 0);
+  if (shadowVisited) {
     boardCamera.OnDevice(*device);
     BoardStates(device);
     ForEachOfType(&board, kTypeIdPlayerInfo, [&](ITask* t) { DrawShadowOf(t, &board); });
@@ -177,6 +181,7 @@ void DrawLayers(const CDrawContext* dc, CImage* shadow0, CImage* glare0) {
 
   // "glare_0": the beads' and plates' glare (three walks again), the bars' glare.
   if (SetTarget(device, glare0)) {
+    if (!shadowVisited) device->Clear(gfx::ClearDepth, 0, 1.0f, 0);
     device->SetTransform(gfx::TransformKind::World, boardWorld);
     boardCamera.OnDevice(*device);
     BoardStates(device);

@@ -48,6 +48,32 @@ TEST(GamePasses, RolesAreCalledImageByImageAndTypeByType) {
             "Draw:e1 Draw:e2 Draw:red Flash:red Draw:plate Draw:panel Draw:quit Caption:quit ");
 }
 
+// The layers are drawn before the back buffer's visit clears the depth-stencil that every
+// target shares, and the board's objects test depth: whatever an earlier pass left there, the
+// silhouettes and the glare still land in their images. (A target larger than the depth-stencil
+// gets none: the screen here is as large as "shadow_0" each way.)
+TEST(GamePasses, TheLayersDoNotDependOnTheSharedDepthLeftBefore) {
+  ASSERT_TRUE(kSingleRasteriser);
+  GamePicture p(800, 600, 0);
+  ASSERT_TRUE(p.Ok());
+  auto* panel = p.Add<StandIn>(GameScene::kTypeIdPlayerInfo, "panel", nullptr);
+  panel->shadow = {-2, -2, 2, 2};
+  auto* bead = p.Add<StandIn>(GameScene::kTypeIdEmptySphere, "bead", nullptr);
+  bead->glare = {-2, -2, 2, 2};
+  gfx::Device& device = *p.device_;
+  ASSERT_TRUE(device.SetRenderTarget(device.GetBackBuffer()));
+  ASSERT_TRUE(device.Clear(gfx::ClearDepth, 0, 0.0f, 0));  // nearer than anything the board draws
+  Vantor::CImage* glare0 = p.images_.GetImage("glare_0");
+  glare0->Clear(0);
+  GameScene::DrawLayers(&p.draw_, p.images_.GetImage("shadow_0"), glare0);
+  // The rectangle's middle is the view's centre, the images' centre.
+  for (const char* name : {"shadow_0", "glare_0"}) {
+    const auto image = p.Image(name);
+    const int half = p.images_.GetImage(name)->GetWidth() / 2;
+    EXPECT_EQ(image.At(half, half), (Rgba{255, 255, 255, 255})) << name;
+  }
+}
+
 TEST(GamePasses, AFrameWithOnlyTheBackgroundShowsTheBackground) {
   GamePicture p(320, 240, 0);
   ASSERT_TRUE(p.Ok());
