@@ -135,7 +135,10 @@ void BM_GameSceneFrameSearch(benchmark::State& state) {
   ReportBackBuffer(state, h);
   h.Quit();
 }
-BENCHMARK(BM_GameSceneFrameSearch)->Arg(0)->Arg(1)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+// With two computers only the steps of a running search count, a few in ten on a quiet machine:
+// the run is longer, so that enough of them enter the figures.
+BENCHMARK(BM_GameSceneFrameSearch)->Arg(0)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSceneFrameSearch)->Arg(1)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
