@@ -166,9 +166,9 @@ void DrawLayers(const CDrawContext* dc, CImage* shadow0, CImage* glare0) {
   // again (with the bars' camera, and neither depth nor stencil). Every target shares one
   // depth-stencil, which the board's objects test: it is cleared under "shadow_0" too, and
   // "glare_0" lies within it.
-  const bool shadowVisited = shadow0 != nullptr && device->SetRenderTarget(shadow0->GetSurface()) &&
-                             device->Clear(gfx::ClearTarget | gfx::ClearDepth, 0, 1.0f, 0);
+  const bool shadowVisited = ClearedAsTarget(*device, shadow0);
   if (shadowVisited) {
+    device->Clear(gfx::ClearDepth, 0, 1.0f, 0);
     boardCamera.OnDevice(*device);
     BoardStates(device);
     ForEachOfType(&board, kTypeIdPlayerInfo, [&](ITask* t) { DrawShadowOf(t, &board); });
